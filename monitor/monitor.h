@@ -1,0 +1,35 @@
+// The monitor: start-up, the command loop and its commands, the error trap.
+#pragma once
+#include <cstdint>
+#include <string>
+
+extern std::string cmdLine;       // as typed
+extern std::string cmdArgs;       // parameters, upper case
+extern std::string cmdCode;       // repeated by an empty line; after R the R line
+extern bool cmdCodeIsRLine;       // cmdCode holds a stored R line
+extern std::string lastCmdLine;   // recall text
+extern std::string quickHelpText;
+extern int16_t errorNumber;       // last runtime error caught, 0 = none
+extern uint16_t dumpAddress;      // next D row
+
+void MonitorMain();
+void StartMonitor();
+void SetPowerOnState();
+void RunCommandLoop();
+// One typed line through the loop's steps 3-10 (tests drive the loop through it).
+void RunCommandLine(const std::string& line);
+
+// The program-wide error trap: the platform's error handler.
+void TrapError(int errorCode);
+
+void ReportNotImplemented();
+void MemoryCopyCommand(std::string& args);
+void MaxMemoryCommand(std::string& args);
+
+void BreakpointCommand(std::string& args);
+int16_t TakeHexDigit(std::string& takenChar);
+void DumpOrEnterMemory();
+void ClearMemoryCommand(std::string& args);
+void SaveIntelHex();
+void RegisterCommand(std::string& args);
+void ResetCpu();

@@ -1,0 +1,30 @@
+// What differs between the window and the headless backend. The system's code
+// never sees this; only the platform's own facilities call the hooks.
+#pragma once
+#include <string>
+
+namespace Backend {
+
+struct Hooks {
+    void (*setTitle)(const std::string& title);
+    void (*centerWindow)();
+    void (*sleep)(double seconds);
+    void (*limitRate)(int passesPerSecond);  // an input routine's idle pass
+    double (*nowMs)();
+    void (*playTone)(double frequency, double seconds, double articulation, double volume);
+    void (*playWav)(const std::string& path, double volume);
+    std::string (*getClipboard)();
+    void (*setClipboard)(const std::string& text);
+    void (*waitKey)();  // an input routine waits for a key with an empty buffer
+    void (*endProgram)();  // closes the window and ends the process (must not return)
+};
+
+void Install(const Hooks& hooks);
+const Hooks& Current();
+
+// Set by a backend that wants to see every keyboard poll (the headless driver's
+// timed keys); checked with one load per poll.
+extern bool pollHookArmed;
+extern void (*pollHook)();
+
+}  // namespace Backend

@@ -1,0 +1,14 @@
+#include "platform/errors.h"
+
+namespace Platform {
+namespace {
+ErrorHandler installedHandler = nullptr;
+}
+
+void SetErrorHandler(ErrorHandler handler) { installedHandler = handler; }
+
+void RaiseError(int errorCode) {
+    // Before a handler is installed errors pass silently.
+    if (installedHandler) installedHandler(errorCode);
+}
+}  // namespace Platform

@@ -1,0 +1,335 @@
+#include "platform/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace Headless {
+namespace {
+
+// One step of a script: a key (its typed entry, if any, and its events) or a pause.
+struct Item {
+    bool isWait = false;
+    int waitMs = 0;
+    std::string typed;
+    std::vector<int32_t> events;
+};
+
+std::deque<Item> script;
+std::vector<std::string> events;
+std::string clipboard;
+double virtualMs = 0;
+
+// A timed key: handed to whatever polls the keyboard once real time reaches the deadline.
+bool timedPending = false;
+bool guardPending = false;  // the script is used up: a run still polling ends after a while
+double deadlineMs = 0;
+unsigned pollCount = 0;
+
+double RealMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Rearm() { Backend::pollHookArmed = timedPending || guardPending; }
+
+// Takes the pauses at the front of the script: the next key waits for the last of them.
+void ArmWaits() {
+    while (!script.empty() && script.front().isWait) {
+        timedPending = true;
+        deadlineMs = RealMs() + script.front().waitMs;
+        virtualMs += script.front().waitMs;
+        script.pop_front();
+    }
+    if (script.empty() && !timedPending) {
+        guardPending = true;
+        deadlineMs = RealMs() + 3000;
+    }
+    Rearm();
+}
+
+void Deliver() {
+    if (script.empty()) return;
+    Item item = script.front();
+    script.pop_front();
+    if (!item.typed.empty()) Keyboard::PushTyped(item.typed);
+    for (int32_t e : item.events) Keyboard::PushEvent(e);
+    ArmWaits();
+}
+
+void OnPoll() {
+    if (++pollCount % 1024 != 0 && !timedPending) return;
+    if (RealMs() < deadlineMs) return;
+    if (timedPending) {
+        timedPending = false;
+        Rearm();
+        Deliver();
+        return;
+    }
+    if (guardPending) throw ScriptEnded();
+}
+
+// An input routine waits for a key: hand over the next one.
+void FeedWhenIdle(bool drainEvents) {
+    if (drainEvents)
+        while (Keyboard::PollKeyEvent() != 0) {
+        }
+    if (Keyboard::HasPending()) return;
+    if (timedPending) {
+        double wait = deadlineMs - RealMs();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+        timedPending = false;
+        Rearm();
+    }
+    if (script.empty()) throw ScriptEnded();
+    Deliver();
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return Cp437::ToUtf8(out);
+}
+
+// Names of the keys a script can use.
+struct KeyName {
+    int32_t eventCode;  // the unmodified key's event code
+    int plainScan;      // typed scan code (0: typed as the character eventCode)
+    int shiftScan, ctrlScan, altScan;
+};
+
+const std::map<std::string, KeyName>& KeyNames() {
+    static const std::map<std::string, KeyName> names = [] {
+        std::map<std::string, KeyName> m;
+        for (int n = 1; n <= 10; ++n)
+            m["F" + std::to_string(n)] = {(58 + n) * 256, 58 + n, 83 + n, 93 + n, 103 + n};
+        m["F11"] = {133 * 256, 133, 135, 137, 139};
+        m["F12"] = {134 * 256, 134, 136, 138, 140};
+        m["Home"] = {71 * 256, 71, 71, 119, 151};
+        m["Up"] = {72 * 256, 72, 72, 141, 152};
+        m["PgUp"] = {73 * 256, 73, 73, 132, 153};
+        m["Left"] = {75 * 256, 75, 75, 115, 155};
+        m["Right"] = {77 * 256, 77, 77, 116, 157};
+        m["End"] = {79 * 256, 79, 79, 117, 159};
+        m["Down"] = {80 * 256, 80, 80, 145, 160};
+        m["PgDn"] = {81 * 256, 81, 81, 118, 161};
+        m["Ins"] = {82 * 256, 82, 82, 146, 162};
+        m["Del"] = {83 * 256, 83, 83, 147, 163};
+        m["Enter"] = {13, 0, 0, 0, 0};
+        m["Esc"] = {27, 0, 0, 0, 0};
+        m["Tab"] = {9, 0, 0, 0, 0};
+        m["Bksp"] = {8, 0, 0, 0, 0};
+        m["Space"] = {32, 0, 0, 0, 0};
+        m["LBrace"] = {'{', 0, 0, 0, 0};
+        m["RBrace"] = {'}', 0, 0, 0, 0};
+        return m;
+    }();
+    return names;
+}
+
+int AltLetterScan(char letter) {
+    static const std::string row = "QWERTYUIOP????ASDFGHJKL?????ZXCVBNM";
+    size_t at = row.find(char(letter & ~0x20));
+    return at == std::string::npos ? 0 : int(16 + at);
+}
+
+bool ParseNamed(const std::string& spec, std::vector<Item>& out, std::string& error) {
+    if (spec.rfind("Wait ", 0) == 0) {
+        Item item;
+        item.isWait = true;
+        item.waitMs = std::atoi(spec.c_str() + 5);
+        out.push_back(item);
+        return true;
+    }
+    std::string name = spec;
+    int hold = 0;  // 1 down, -1 up
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, " down") == 0) {
+        hold = 1;
+        name.resize(name.size() - 5);
+    } else if (name.size() > 3 && name.compare(name.size() - 3, 3, " up") == 0) {
+        hold = -1;
+        name.resize(name.size() - 3);
+    }
+    if (name == "Bksp") name = "Bksp";
+    if (name == "Backspace") name = "Bksp";
+    if (name == "Escape") name = "Esc";
+    if (name == "Delete") name = "Del";
+    if (name == "Insert") name = "Ins";
+    int32_t modifier = 0;
+    char mod = 0;
+    if (name.rfind("Shift+", 0) == 0) { modifier = Keyboard::kLeftShift; mod = 'S'; name = name.substr(6); }
+    else if (name.rfind("Ctrl+", 0) == 0) { modifier = Keyboard::kLeftCtrl; mod = 'C'; name = name.substr(5); }
+    else if (name.rfind("Alt+", 0) == 0) { modifier = Keyboard::kLeftAlt; mod = 'A'; name = name.substr(4); }
+    Item item;
+    int32_t code = 0;
+    if (hold != 0 && mod == 0 && (name == "Shift" || name == "Ctrl" || name == "Alt")) {
+        code = name == "Shift" ? Keyboard::kLeftShift : name == "Ctrl" ? Keyboard::kLeftCtrl : Keyboard::kLeftAlt;
+        item.events.push_back(hold * code);
+        out.push_back(item);
+        return true;
+    }
+    auto found = KeyNames().find(name);
+    if (found != KeyNames().end()) {
+        const KeyName& k = found->second;
+        code = k.eventCode;
+        if (k.plainScan) {
+            int scan = mod == 'S' ? k.shiftScan : mod == 'C' ? k.ctrlScan : mod == 'A' ? k.altScan : k.plainScan;
+            item.typed = std::string{'\0', char(scan)};
+        } else {
+            item.typed = std::string(1, char(code));
+        }
+    } else if (name.size() == 1) {
+        char c = name[0];
+        code = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (mod == 'C' && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) item.typed = std::string(1, char((c | 0x20) - 'a' + 1));
+        else if (mod == 'A' && AltLetterScan(c)) item.typed = std::string{'\0', char(AltLetterScan(c))};
+        else item.typed = std::string(1, c);
+    } else {
+        error = "unknown key {" + spec + "}";
+        return false;
+    }
+    if (hold == 1) {
+        if (modifier) item.events.push_back(modifier);
+        item.events.push_back(code);
+    } else if (hold == -1) {
+        item.typed.clear();
+        item.events.push_back(-code);
+        if (modifier) item.events.push_back(-modifier);
+    } else {
+        if (modifier) item.events.push_back(modifier);
+        item.events.push_back(code);
+        item.events.push_back(-code);
+        if (modifier) item.events.push_back(-modifier);
+    }
+    out.push_back(item);
+    return true;
+}
+
+void RecordTone(double frequency, double seconds, double articulation, double volume) {
+    char line[128];
+    std::snprintf(line, sizeof line, "tone %.2f Hz %.3f s sounding %.5f s volume %.2f", frequency, seconds,
+                  seconds * articulation, volume);
+    events.push_back(line);
+    virtualMs += seconds * 1000.0;
+}
+
+}  // namespace
+
+void Install() {
+    Backend::Hooks hooks = {
+        [](const std::string&) {},
+        [] {},
+        [](double seconds) {
+            if (seconds > 0) virtualMs += seconds * 1000.0;
+        },
+        [](int passes) {
+            if (passes > 0) virtualMs += 1000.0 / passes;
+            FeedWhenIdle(false);
+        },
+        [] { return virtualMs; },
+        RecordTone,
+        [](const std::string& path, double volume) {
+            char tail[32];
+            std::snprintf(tail, sizeof tail, " volume %.2f", volume);
+            events.push_back("wav " + Cp437::ToUtf8(path) + tail);
+        },
+        [] { return clipboard; },
+        [](const std::string& text) {
+            clipboard = text;
+            events.push_back("clipboard " + Escaped(text));
+        },
+        [] { FeedWhenIdle(true); },
+        [] { throw ProgramEnded(); },
+    };
+    Backend::Install(hooks);
+    Backend::pollHook = OnPoll;
+    script.clear();
+    timedPending = guardPending = false;
+    Rearm();
+}
+
+bool LoadScript(const std::string& text, std::string& error) {
+    std::vector<Item> items;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '{') {
+            size_t close = text.find('}', i + 1);
+            if (close == std::string::npos) {
+                error = "unclosed { in the script";
+                return false;
+            }
+            if (!ParseNamed(text.substr(i + 1, close - i - 1), items, error)) return false;
+            i = close;
+        } else if (c == '\n') {
+            ParseNamed("Enter", items, error);
+        } else if (c == '\r') {
+            continue;
+        } else {
+            Item item;
+            item.typed = std::string(1, c);
+            int32_t code = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            item.events = {code, -code};
+            items.push_back(item);
+        }
+    }
+    script.clear();
+    script.insert(script.end(), items.begin(), items.end());
+    timedPending = guardPending = false;
+    Rearm();
+    return true;
+}
+
+bool ScriptUsedUp() { return script.empty(); }
+const std::vector<std::string>& Events() { return events; }
+void ClearEvents() { events.clear(); }
+void SetClipboardText(const std::string& text) { clipboard = text; }
+std::string ClipboardText() { return clipboard; }
+double VirtualMs() { return virtualMs; }
+
+std::string RowBytes(int row) {
+    std::string bytes;
+    for (int c = 1; c <= Console::kWidth; ++c) bytes += char(Console::CellAt(row, c) & 0xFF);
+    return bytes;
+}
+
+std::string RowText(int row) {
+    std::string bytes = RowBytes(row);
+    for (char& c : bytes)
+        if (c == '\0') c = ' ';
+    return Cp437::ToUtf8(bytes);
+}
+
+std::string ScreenText() {
+    std::string out;
+    for (int r = 1; r <= Console::kHeight; ++r) out += RowText(r) + "\n";
+    return out;
+}
+
+std::string AttrText() {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (int r = 1; r <= Console::kHeight; ++r) {
+        for (int c = 1; c <= Console::kWidth; ++c) {
+            uint32_t cell = Console::CellAt(r, c);
+            if (c > 1) out += ' ';
+            out += hex[(cell >> 8) & 15];
+            out += hex[(cell >> 12) & 7];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace Headless

@@ -1,0 +1,37 @@
+// The headless backend: the grid and queues in memory, keys from a script,
+// tones, WAV plays and clipboard writes recorded, and a virtual clock.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Headless {
+
+// Thrown out of the input routines when the script is used up, and out of
+// Program::End once it has taken its key (the process would end there).
+struct ScriptEnded : std::exception {};
+struct ProgramEnded : std::exception {};
+
+void Install();
+// Key script: plain characters, "\n" as Enter, named keys in braces
+// ({Enter}, {Esc}, {Up}, {F1}, {Shift+F1}, {Alt+F3}, {Ctrl+V}, {F1 down},
+// {F1 up}, {Wait N}). Returns false with a message on a malformed script.
+bool LoadScript(const std::string& script, std::string& error);
+bool ScriptUsedUp();
+
+// One line per tone, WAV play and clipboard write, in order.
+const std::vector<std::string>& Events();
+void ClearEvents();
+void SetClipboardText(const std::string& text);
+std::string ClipboardText();
+double VirtualMs();
+
+// The screen as 50 lines of 120 characters (UTF-8), and the colours as 50 lines
+// of 120 two-digit cells "fb" separated by blanks.
+std::string ScreenText();
+std::string AttrText();
+// One row (1-50) as UTF-8, and as raw code page 437 bytes.
+std::string RowText(int row);
+std::string RowBytes(int row);
+
+}  // namespace Headless

@@ -1,0 +1,116 @@
+#include "platform/keyboard.h"
+
+#include <array>
+#include <atomic>
+
+#include "platform/backend.h"
+
+namespace Keyboard {
+namespace {
+
+// A single-producer single-consumer ring: the console layer pushes, the
+// system's logic pops.
+template <typename T, size_t Capacity>
+struct Ring {
+    std::array<T, Capacity + 1> slots{};
+    std::atomic<size_t> head{0};  // next to pop
+    std::atomic<size_t> tail{0};  // next to push
+
+    bool Push(T value) {
+        size_t t = tail.load(std::memory_order_relaxed);
+        size_t next = (t + 1) % slots.size();
+        if (next == head.load(std::memory_order_acquire)) return false;
+        slots[t] = value;
+        tail.store(next, std::memory_order_release);
+        return true;
+    }
+    bool Empty() const { return head.load(std::memory_order_relaxed) == tail.load(std::memory_order_acquire); }
+    bool Pop(T& value) {
+        size_t h = head.load(std::memory_order_relaxed);
+        if (h == tail.load(std::memory_order_acquire)) return false;
+        value = slots[h];
+        head.store((h + 1) % slots.size(), std::memory_order_release);
+        return true;
+    }
+    void Drain() {
+        T ignored;
+        while (Pop(ignored)) {
+        }
+    }
+};
+
+// A typed entry: a character in the low byte, or 0x100 plus a scan code for an extended key.
+Ring<uint16_t, kTypeAhead> typed;
+Ring<int32_t, 256> events;
+
+// Held keys as of the last event handed out: event codes below 65536, and the
+// six modifiers.
+std::array<bool, 65536> held{};
+std::array<bool, 6> modifierHeld{};
+
+bool* HeldSlot(int32_t code) {
+    if (code >= 0 && code < 65536) return &held[size_t(code)];
+    if (code >= kRightShift && code <= kLeftAlt) return &modifierHeld[size_t(code - kRightShift)];
+    return nullptr;
+}
+
+inline void CheckPollHook() {
+    if (Backend::pollHookArmed) Backend::pollHook();
+}
+
+}  // namespace
+
+std::string PollKey() {
+    CheckPollHook();
+    uint16_t entry;
+    if (!typed.Pop(entry)) return std::string();
+    if (entry & 0x100) return std::string{'\0', char(entry & 0xFF)};
+    return std::string(1, char(entry & 0xFF));
+}
+
+int32_t PollKeyEvent() {
+    CheckPollHook();
+    int32_t code;
+    if (!events.Pop(code)) return 0;
+    if (bool* slot = HeldSlot(code < 0 ? -code : code)) *slot = code > 0;
+    return code;
+}
+
+bool IsKeyDown(int32_t code) {
+    bool* slot = HeldSlot(code);
+    return slot && *slot;
+}
+
+std::string WaitKey() {
+    for (;;) {
+        std::string key = PollKey();
+        if (!key.empty()) return key;
+        Backend::Current().waitKey();
+    }
+}
+
+void Flush() {
+    typed.Drain();
+    // Events still update the held-key table so that it stays in step.
+    while (PollKeyEvent() != 0) {
+    }
+}
+
+bool PushTyped(const std::string& entry) {
+    if (entry.empty()) return false;
+    uint16_t value = entry[0] == '\0' && entry.size() > 1 ? uint16_t(0x100 | uint8_t(entry[1])) : uint8_t(entry[0]);
+    return typed.Push(value);
+}
+
+bool PushEvent(int32_t code) { return events.Push(code); }
+
+bool HasPending() { return !typed.Empty() || !events.Empty(); }
+
+void Reset() {
+    typed.Drain();
+    events.Drain();
+    held.fill(false);
+    modifierHeld.fill(false);
+}
+
+}  // namespace Keyboard

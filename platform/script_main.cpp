@@ -1,0 +1,81 @@
+// vantrel-script: runs the monitor on the headless backend from a key script
+// on standard input and prints the final screen.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "monitor/monitor.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/random.h"
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: vantrel-script [--seed N] [--attrs] [--events] [--clipboard FILE] < script\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool attrs = false, showEvents = false;
+    std::string clipboardFile;
+    bool seeded = false;
+    double seed = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--attrs") {
+            attrs = true;
+        } else if (arg == "--events") {
+            showEvents = true;
+        } else if (arg == "--seed" && i + 1 < argc) {
+            char* end = nullptr;
+            seed = std::strtod(argv[++i], &end);
+            if (!end || *end != '\0') {
+                std::cerr << "vantrel-script: --seed takes a number\n";
+                return 2;
+            }
+            seeded = true;
+        } else if (arg == "--clipboard" && i + 1 < argc) {
+            clipboardFile = argv[++i];
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    Headless::Install();
+    if (!clipboardFile.empty()) {
+        std::ifstream in(clipboardFile, std::ios::binary);
+        if (!in) {
+            std::cerr << "vantrel-script: cannot read " << clipboardFile << "\n";
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Headless::SetClipboardText(Cp437::FromUtf8(text));
+    }
+    std::string script((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!Headless::LoadScript(Cp437::FromUtf8(script), error)) {
+        std::cerr << "vantrel-script: " << error << "\n";
+        return 2;
+    }
+    if (seeded) Random::FixSeed(seed);
+
+    try {
+        MonitorMain();
+    } catch (const Headless::ScriptEnded&) {
+    } catch (const Headless::ProgramEnded&) {
+    }
+
+    std::cout << Headless::ScreenText();
+    if (attrs) std::cout << Headless::AttrText();
+    if (showEvents)
+        for (const std::string& line : Headless::Events()) std::cout << line << "\n";
+    return 0;
+}

@@ -1,0 +1,228 @@
+// The command loop: start-up, the split of a line into code and parameters,
+// the dispatch and the empty-line repeat, driven through the whole monitor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "machine/state.h"
+#include "monitor/monitor.h"
+#include "platform/headless.h"
+#include "tests/harness.h"
+
+namespace {
+
+using Harness::Row;
+using Harness::RunMonitor;
+
+const std::string kQuick1 = " Commands:  Hlp, Abt, Brk, Calc, CLR, CLM, CLS, Dmp, Ent, FDir, FLdX, FSavX,";
+const std::string kQuick2 = "            GO, Inp, Lst, MC, MM, Reg, SS, Trac, eXec, Quit";
+
+int ToneCount() {
+    int n = 0;
+    for (const std::string& e : Headless::Events())
+        if (e.rfind("tone 261.63", 0) == 0) ++n;
+    return n;
+}
+
+TEST(LoopTest, StartUpShowsAboutBoxFromRow13AndThePrompt) {
+    RunMonitor("");
+    EXPECT_EQ(Row(12), "");
+    EXPECT_EQ(Row(13), "");
+    std::string top = Headless::RowBytes(14);
+    EXPECT_EQ(top.substr(0, 14), std::string(14, ' '));
+    EXPECT_EQ(uint8_t(top[14]), 218);
+    EXPECT_EQ(uint8_t(top[74]), 191);
+    EXPECT_EQ(Row(15).substr(14), "│   Vantrel - An 1802 COSMAC Elf-ish Olden-Olden Emulator   │");
+    EXPECT_EQ(Harness::Fg(15, 20), 15);
+    EXPECT_EQ(Row(49), ">");
+    EXPECT_TRUE(Console::IsCursorVisible());
+    EXPECT_EQ(Console::GetCursorRow(), 49);
+    EXPECT_EQ(Console::GetCursorColumn(), 2);
+    EXPECT_EQ(Console::Title(), "Vantrel - 1802 Olden-Olden Emulator");
+    // Power-on state.
+    EXPECT_EQ(regP, 0);
+    EXPECT_EQ(regX, 0);
+    EXPECT_EQ(regR[0], 0);
+    EXPECT_EQ(regIE, 1);
+    EXPECT_EQ(regQ, 0);
+    EXPECT_EQ(inpPort[3], 0);
+    EXPECT_EQ(outPort[4], inpPort[4]);
+    EXPECT_EQ(memorySize, 65536);
+    EXPECT_EQ(ToneCount(), 0);
+}
+
+TEST(LoopTest, PowerOnRandomValuesFollowTheSeed) {
+    RunMonitor("", 7);
+    auto first = regR;
+    int16_t d = regD;
+    RunMonitor("", 7);
+    EXPECT_EQ(regR, first);
+    EXPECT_EQ(regD, d);
+    RunMonitor("", 8);
+    EXPECT_NE(regR, first);
+}
+
+TEST(LoopTest, QuestionMarkAndUnknownCodesPrintTheQuickList) {
+    struct Case {
+        const char* line;
+        int tones;
+    } cases[] = {{"?\n", 0}, {"Z\n", 1}, {"F\n", 1}, {"FX\n", 1}, {"M\n", 1}, {"MX\n", 1}};
+    for (const Case& c : cases) {
+        RunMonitor(c.line);
+        EXPECT_EQ(Row(46), std::string(">") + std::string(c.line, std::strlen(c.line) - 1)) << c.line;
+        EXPECT_EQ(Row(47), kQuick1) << c.line;
+        EXPECT_EQ(Row(48), kQuick2) << c.line;
+        EXPECT_EQ(Row(49), ">");
+        EXPECT_EQ(ToneCount(), c.tones) << c.line;
+    }
+}
+
+TEST(LoopTest, EmptyLineRepeatsTheListOverThePromptRow) {
+    // At start-up nothing is to be repeated: the list without a tone, one row up.
+    RunMonitor("\n");
+    EXPECT_EQ(Row(47), kQuick1);
+    EXPECT_EQ(Row(48), kQuick2);
+    EXPECT_EQ(Row(49), ">");
+    EXPECT_EQ(ToneCount(), 0);
+    // After an unknown code the repeat sounds the tone again.
+    RunMonitor("Z\n\n");
+    EXPECT_EQ(ToneCount(), 2);
+    EXPECT_EQ(Row(46), kQuick1);
+    EXPECT_EQ(Row(47), kQuick2);
+    EXPECT_EQ(Row(45), ">Z");
+}
+
+TEST(LoopTest, BlankLineRepeatsAndBecomesTheRecallText) {
+    RunMonitor("Z\n   \n");
+    EXPECT_EQ(ToneCount(), 2);
+    EXPECT_EQ(lastCmdLine, "   ");
+}
+
+TEST(LoopTest, NotYetImplementedCommands) {
+    for (const char* line : {"MC100 200 5\n", "MM=FFFF\n", "mm\n"}) {
+        RunMonitor(line);
+        EXPECT_EQ(Row(48), "Not yet implemented.") << line;
+        EXPECT_EQ(ToneCount(), 1) << line;
+        EXPECT_EQ(cmdCode.substr(0, 1), "M");
+    }
+}
+
+TEST(LoopTest, StepCommandsRunOneInstruction) {
+    // 0000: C4 (NOP) repeated; each step moves R0 by one.
+    struct Case {
+        const char* script;
+        int steps;
+        const char* lastPromptRow;
+    } cases[] = {
+        {"x\n", 1, ">x"},        // X: no line end after the prompt
+        {"{F5}", 1, ">"},       // F5 is X
+        {"S\n", 1, nullptr},
+        {"SS\n", 1, nullptr},
+        {"X\n\n\n", 3, nullptr},  // the empty line repeats X
+        {"S5\n", 5, nullptr},
+        {"SS5\n", 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        RunMonitor(std::string("E0=C4 C4 C4 C4 C4 C4 C4 C4\n") + c.script);
+        EXPECT_EQ(regR[0], c.steps) << c.script;
+        if (c.lastPromptRow) {
+            EXPECT_EQ(Row(48), c.lastPromptRow) << c.script;
+        }
+    }
+}
+
+TEST(LoopTest, GoAndGRunUntilTheBreakOpcode) {
+    for (const char* line : {"G\n", "GO\n", "G 1234\n"}) {
+        RunMonitor(std::string("E0=C4 C4 68\n") + line);
+        EXPECT_EQ(regR[0], 3) << line;
+        EXPECT_EQ(cmdCode, "G");
+        EXPECT_EQ(Row(46), "   Breakpoint encountered for address 0002  (PC was 0002)") << line;
+    }
+}
+
+TEST(LoopTest, TraceDelayFollowsTheParameter) {
+    struct Case {
+        const char* line;
+        double perInstructionMs;
+    } cases[] = {{"T500\n", 500}, {"T\n", 100}, {"T0\n", 100}, {"T-5\n", 100}, {"T2000\n", 100}, {"T1\n", 1}};
+    for (const Case& c : cases) {
+        RunMonitor(std::string("E0=C4 C4 68\n") + c.line);
+        EXPECT_EQ(regR[0], 3) << c.line;
+        EXPECT_EQ(traceDelayMs, 0);
+        EXPECT_EQ(cmdCode, "T");
+    }
+    // The virtual clock shows the pauses: three of 500 ms.
+    Harness::RunMonitor("E0=C4 C4 68\n");
+    double base = Headless::VirtualMs();
+    Harness::RunMonitor("E0=C4 C4 68\nT500\n");
+    double traced = Headless::VirtualMs();
+    EXPECT_NEAR(traced - base, 3 * 500 + 250 + 1000.0 / 30, 200);
+}
+
+TEST(LoopTest, ClearCommandsAndTheirSplit) {
+    RunMonitor("CLM 55\n");
+    EXPECT_EQ(memory[0x1234], 0x55);
+    RunMonitor("CLM LR\n");
+    EXPECT_EQ(Row(47), "CPU reset.");
+    RunMonitor("CLR\n");
+    EXPECT_EQ(Row(47), "CPU reset.");
+    RunMonitor("?\nCLS\n");
+    EXPECT_EQ(Row(47), "");
+    EXPECT_EQ(Row(49), ">");
+}
+
+TEST(LoopTest, DumpRowsFollowEachOtherOnEmptyLines) {
+    RunMonitor("D100\n\n\n");
+    EXPECT_EQ(Row(45), ">D100");
+    EXPECT_EQ(Row(46).substr(0, 4), "0100");
+    EXPECT_EQ(Row(47).substr(0, 4), "0110");
+    EXPECT_EQ(Row(48).substr(0, 4), "0120");
+    EXPECT_EQ(Row(49), ">");
+    // A typed D without address prints a blank line first.
+    RunMonitor("D\n");
+    EXPECT_EQ(Row(45), ">D");
+    EXPECT_EQ(Row(46), "");
+    EXPECT_EQ(Row(47).substr(0, 4), "0000");
+}
+
+TEST(LoopTest, StoredRLineRepeatsAsTyped) {
+    RunMonitor(" r3=ff \n\n");
+    EXPECT_EQ(regR[3], 0x00FF);
+    EXPECT_TRUE(cmdCodeIsRLine);
+    EXPECT_EQ(cmdCode, " r3=ff ");
+    RunMonitor("R3=FFFE\nR3+\n\n\n");
+    EXPECT_EQ(regR[3], 0x0001);
+    RunMonitor("rp\n\n");
+    EXPECT_EQ(Row(47), "= 0h = 0d");
+    EXPECT_EQ(Row(48), ">= 0h = 0d");
+}
+
+TEST(LoopTest, VantrelRedrawsAndPlaysTheSoundWhenPresent) {
+    auto old = std::filesystem::current_path();
+    auto dir = std::filesystem::temp_directory_path() / "vantrel-loop-wav";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "1802programs");
+    std::filesystem::current_path(dir);
+    RunMonitor("Z\nvantrel\n");
+    bool played = false;
+    for (const std::string& e : Headless::Events()) played = played || e.rfind("wav", 0) == 0;
+    EXPECT_FALSE(played);
+    EXPECT_EQ(cmdCode, "Z");
+    std::ofstream(dir / "1802programs" / "vantrel.wav") << "RIFF";
+    RunMonitor("Z\nVanTrel\n\n");
+    played = false;
+    for (const std::string& e : Headless::Events()) played = played || e.find("vantrel.wav volume 0.50") != std::string::npos;
+    EXPECT_TRUE(played);
+    EXPECT_EQ(ToneCount(), 2);  // Z, and the empty line repeating Z
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LoopTest, QuitShowsThePressAnyKeyLine) {
+    RunMonitor("Q\n");
+    EXPECT_EQ(Row(50), "Press any key to continue");
+}
+
+}  // namespace

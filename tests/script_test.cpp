@@ -1,0 +1,88 @@
+// The headless driver: the real monitor from a key script, the final screen
+// printed as text, colours and events.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Stripped(std::string line) {
+    size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+TEST(ScriptTest, PrintsTheStartUpScreen) {
+    int code = -1;
+    auto lines = Lines(Harness::RunDriver("--seed 1", "", &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[14]).substr(14), "│   Vantrel - An 1802 COSMAC Elf-ish Olden-Olden Emulator   │");
+    EXPECT_EQ(Stripped(lines[48]), ">");
+    // Seeded runs repeat exactly.
+    EXPECT_EQ(Harness::RunDriver("--seed 1", ""), Harness::RunDriver("--seed 1", ""));
+}
+
+TEST(ScriptTest, HelpQuickListAndRepeat) {
+    auto lines = Lines(Harness::RunDriver("--seed 1 --events", "H\n"));
+    ASSERT_GE(lines.size(), 50u);
+    // 37 lines of help above the prompt: the last is empty, the one before it Quit.
+    EXPECT_EQ(Stripped(lines[46]), "  Q              Quit (exit program).");
+    EXPECT_EQ(Stripped(lines[47]), "");
+    EXPECT_EQ(Stripped(lines[48]), ">");
+    EXPECT_EQ(lines.size(), 50u);  // no events: H sounds nothing
+
+    lines = Lines(Harness::RunDriver("--events", "Z\n\n"));
+    ASSERT_EQ(lines.size(), 52u);
+    EXPECT_EQ(lines[50].rfind("tone 261.63 Hz 0.250 s", 0), 0u);
+    EXPECT_EQ(lines[51], lines[50]);
+}
+
+TEST(ScriptTest, AttrsShowColours) {
+    auto lines = Lines(Harness::RunDriver("--attrs", ""));
+    ASSERT_EQ(lines.size(), 100u);
+    // Row 15 column 20 lies in the about box title: 15 on 0.
+    std::string row15 = lines[50 + 14];
+    EXPECT_EQ(row15.substr(19 * 3, 2), "f0");
+    EXPECT_EQ(row15.size(), 120u * 3 - 1);
+}
+
+TEST(ScriptTest, ClipboardPreloadAndPaste) {
+    std::string path = ::testing::TempDir() + "vantrel-clip.txt";
+    std::ofstream(path) << "?\r\n";
+    auto lines = Lines(Harness::RunDriver("--clipboard " + path, "{Ctrl+V}\n"));
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[45]), ">?");
+    std::remove(path.c_str());
+}
+
+TEST(ScriptTest, QuitEndsAfterAKey) {
+    int code = -1;
+    auto lines = Lines(Harness::RunDriver("", "Q\nx", &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[49]), "Press any key to continue");
+}
+
+TEST(ScriptTest, BadOptionsAndScriptsAreRefused) {
+    int code = 0;
+    Harness::RunDriver("--nonsense", "", &code);
+    EXPECT_EQ(code, 2);
+    Harness::RunDriver("", "{NoSuchKey}", &code);
+    EXPECT_EQ(code, 2);
+    Harness::RunDriver("--seed x", "", &code);
+    EXPECT_EQ(code, 2);
+}
+
+}  // namespace
