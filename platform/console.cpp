@@ -130,18 +130,20 @@ void SetTextMode() {
 void CenterWindow() { Backend::Current().centerWindow(); }
 
 void Print(const std::string& text, bool lineEnd) {
-    // A text whose first run of glyphs does not fit in the rest of the row starts on a new row.
-    size_t run = 0;
-    while (run < text.size() && !IsControl(uint8_t(text[run]))) ++run;
-    int column = cursorColumn.load(std::memory_order_relaxed);
-    if (column > 1 && run > 0 && column + int(run) - 1 > kWidth) LineEnd();
-    for (char ch : text) {
-        uint8_t c = uint8_t(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint8_t c = uint8_t(text[i]);
         if (IsControl(c)) {
             ControlCode(c);
-        } else {
-            PutGlyph(c);
+            continue;
         }
+        // A run of glyphs that does not fit in the rest of the row starts on a new row.
+        if (i == 0 || IsControl(uint8_t(text[i - 1]))) {
+            size_t run = i;
+            while (run < text.size() && !IsControl(uint8_t(text[run]))) ++run;
+            int column = cursorColumn.load(std::memory_order_relaxed);
+            if (column > 1 && column + int(run - i) - 1 > kWidth) LineEnd();
+        }
+        PutGlyph(c);
     }
     if (lineEnd) LineEnd();
 }

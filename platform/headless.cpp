@@ -236,7 +236,9 @@ void Install() {
         },
         [](int passes) {
             if (passes > 0) virtualMs += 1000.0 / passes;
-            FeedWhenIdle(false);
+            // A pass that just took a key may still end the input; only a pass
+            // that found nothing is waiting.
+            if (Keyboard::LastPollWasEmpty()) FeedWhenIdle(false);
         },
         [] { return virtualMs; },
         RecordTone,
@@ -256,6 +258,7 @@ void Install() {
     Backend::Install(hooks);
     Backend::pollHook = OnPoll;
     script.clear();
+    virtualMs = 0;
     timedPending = guardPending = false;
     Rearm();
 }

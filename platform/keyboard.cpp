@@ -54,6 +54,10 @@ bool* HeldSlot(int32_t code) {
     return nullptr;
 }
 
+// Whether the last PollKey found the buffer empty: an input routine that then
+// paces itself is waiting for a key.
+bool lastPollEmpty = true;
+
 inline void CheckPollHook() {
     if (Backend::pollHookArmed) Backend::pollHook();
 }
@@ -63,7 +67,8 @@ inline void CheckPollHook() {
 std::string PollKey() {
     CheckPollHook();
     uint16_t entry;
-    if (!typed.Pop(entry)) return std::string();
+    lastPollEmpty = !typed.Pop(entry);
+    if (lastPollEmpty) return std::string();
     if (entry & 0x100) return std::string{'\0', char(entry & 0xFF)};
     return std::string(1, char(entry & 0xFF));
 }
@@ -104,9 +109,12 @@ bool PushTyped(const std::string& entry) {
 
 bool PushEvent(int32_t code) { return events.Push(code); }
 
+bool LastPollWasEmpty() { return lastPollEmpty; }
+
 bool HasPending() { return !typed.Empty() || !events.Empty(); }
 
 void Reset() {
+    lastPollEmpty = true;
     typed.Drain();
     events.Drain();
     held.fill(false);

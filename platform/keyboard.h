@@ -33,6 +33,8 @@ bool PushTyped(const std::string& entry);
 bool PushEvent(int32_t code);
 // Whether a typed key or an event waits (either queue).
 bool HasPending();
+// Whether the last PollKey found no key.
+bool LastPollWasEmpty();
 // Consumer-side reset for tests.
 void Reset();
 

@@ -87,11 +87,14 @@ TEST(LoopTest, EmptyLineRepeatsTheListOverThePromptRow) {
     EXPECT_EQ(Row(49), ">");
     EXPECT_EQ(ToneCount(), 0);
     // After an unknown code the repeat sounds the tone again.
+    // It starts one row up, over the second line of the list before and the prompt row.
     RunMonitor("Z\n\n");
     EXPECT_EQ(ToneCount(), 2);
-    EXPECT_EQ(Row(46), kQuick1);
-    EXPECT_EQ(Row(47), kQuick2);
     EXPECT_EQ(Row(45), ">Z");
+    EXPECT_EQ(Row(46), kQuick1);
+    EXPECT_EQ(Row(47), kQuick1);
+    EXPECT_EQ(Row(48), kQuick2);
+    EXPECT_EQ(Row(49), ">");
 }
 
 TEST(LoopTest, BlankLineRepeatsAndBecomesTheRecallText) {
@@ -116,8 +119,8 @@ TEST(LoopTest, StepCommandsRunOneInstruction) {
         int steps;
         const char* lastPromptRow;
     } cases[] = {
-        {"x\n", 1, ">x"},        // X: no line end after the prompt
-        {"{F5}", 1, ">"},       // F5 is X
+        {"x\n", 1, ">x"},        // X: no line end, the next prompt stands on the same row
+        {"{F5}", 1, ">"},        // F5 is X and prints nothing
         {"S\n", 1, nullptr},
         {"SS\n", 1, nullptr},
         {"X\n\n\n", 3, nullptr},  // the empty line repeats X
@@ -128,7 +131,7 @@ TEST(LoopTest, StepCommandsRunOneInstruction) {
         RunMonitor(std::string("E0=C4 C4 C4 C4 C4 C4 C4 C4\n") + c.script);
         EXPECT_EQ(regR[0], c.steps) << c.script;
         if (c.lastPromptRow) {
-            EXPECT_EQ(Row(48), c.lastPromptRow) << c.script;
+            EXPECT_EQ(Row(49), c.lastPromptRow) << c.script;
         }
     }
 }
@@ -138,7 +141,9 @@ TEST(LoopTest, GoAndGRunUntilTheBreakOpcode) {
         RunMonitor(std::string("E0=C4 C4 68\n") + line);
         EXPECT_EQ(regR[0], 3) << line;
         EXPECT_EQ(cmdCode, "G");
-        EXPECT_EQ(Row(46), "   Breakpoint encountered for address 0002  (PC was 0002)") << line;
+        EXPECT_EQ(Row(45), "1802 emulation: <ESCape> to stop") << line;
+        EXPECT_EQ(Row(47), "   Breakpoint encountered for address 0002  (PC was 0002)") << line;
+        EXPECT_EQ(Row(48), "");
     }
 }
 
@@ -153,12 +158,12 @@ TEST(LoopTest, TraceDelayFollowsTheParameter) {
         EXPECT_EQ(traceDelayMs, 0);
         EXPECT_EQ(cmdCode, "T");
     }
-    // The virtual clock shows the pauses: three of 500 ms.
-    Harness::RunMonitor("E0=C4 C4 68\n");
+    // The virtual clock shows the pauses: one after each of the three instructions.
+    Harness::RunMonitor("E0=C4 C4 68\nT001\n");
     double base = Headless::VirtualMs();
     Harness::RunMonitor("E0=C4 C4 68\nT500\n");
     double traced = Headless::VirtualMs();
-    EXPECT_NEAR(traced - base, 3 * 500 + 250 + 1000.0 / 30, 200);
+    EXPECT_NEAR(traced - base, 3 * 499, 1);
 }
 
 TEST(LoopTest, ClearCommandsAndTheirSplit) {
@@ -182,9 +187,9 @@ TEST(LoopTest, DumpRowsFollowEachOtherOnEmptyLines) {
     EXPECT_EQ(Row(49), ">");
     // A typed D without address prints a blank line first.
     RunMonitor("D\n");
-    EXPECT_EQ(Row(45), ">D");
-    EXPECT_EQ(Row(46), "");
-    EXPECT_EQ(Row(47).substr(0, 4), "0000");
+    EXPECT_EQ(Row(46), ">D");
+    EXPECT_EQ(Row(47), "");
+    EXPECT_EQ(Row(48).substr(0, 4), "0000");
 }
 
 TEST(LoopTest, StoredRLineRepeatsAsTyped) {

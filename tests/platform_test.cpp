@@ -98,7 +98,7 @@ TEST_F(PlatformTest, TextPrimitives) {
 }
 
 TEST_F(PlatformTest, ReadLineEndsAtEveryLineEndAndKeepsOtherBytes) {
-    WriteRaw("lines.txt", std::string("a\r\nb\n\rc\rd\ne\r\rf\0g", 17));
+    WriteRaw("lines.txt", std::string("a\r\nb\n\rc\rd\ne\r\rf\0g", 16));
     FileTable::Open(Path("lines.txt"), FileTable::Mode::Input, 1);
     ASSERT_EQ(lastError, 0);
     std::vector<std::string> lines;

@@ -1,0 +1,610 @@
+// vantrel: the window backend. The main thread owns SDL: the window and its
+// events, the refresh from the character grid about 30 times a second, the
+// clipboard and the audio. The system's logic (MonitorMain) runs on a thread of
+// its own and talks to the main thread only through single-producer
+// single-consumer queues and atomics, so it never takes a lock.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "monitor/monitor.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int kWindowWidth = Console::kWidth * Font::kCellWidth;    // 960
+constexpr int kWindowHeight = Console::kHeight * Font::kCellHeight;  // 700
+constexpr int kFrameMs = 33;              // about 30 refreshes a second
+constexpr int kCursorBlinkMs = 267;       // the cursor is shown and hidden for this long each
+constexpr int kCursorTopLine = 11;        // the underline cursor covers glyph rows 11 and 12
+constexpr int kCursorBottomLine = 12;
+constexpr int kSampleRate = 22050;
+constexpr double kLongestSound = 60.0;    // seconds; a longer tone or sleep is cut to this
+
+// The standard CGA palette as ARGB.
+constexpr std::array<uint32_t, 16> kPalette = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+// ---------------------------------------------------------------------------
+// Requests from the logic thread to the main thread: one producer (the logic),
+// one consumer (the main thread).
+
+enum class RequestKind { SetTitle, CenterWindow, Tone, Wav, SetClipboard, GetClipboard, End };
+
+struct Request {
+    RequestKind kind = RequestKind::End;
+    std::string text;              // title, WAV path or clipboard text (code page 437)
+    double volume = 0;             // WAV volume 0-1
+    std::vector<int16_t> samples;  // tone: interleaved stereo samples
+};
+
+constexpr size_t kRequestSlots = 64;
+std::array<Request, kRequestSlots> requestSlots;
+std::atomic<size_t> requestHead{0};  // next to take (main thread)
+std::atomic<size_t> requestTail{0};  // next to fill (logic thread)
+
+void PostRequest(Request request) {
+    size_t tail = requestTail.load(std::memory_order_relaxed);
+    size_t next = (tail + 1) % kRequestSlots;
+    while (next == requestHead.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    requestSlots[tail] = std::move(request);
+    requestTail.store(next, std::memory_order_release);
+}
+
+bool TakeRequest(Request& request) {
+    size_t head = requestHead.load(std::memory_order_relaxed);
+    if (head == requestTail.load(std::memory_order_acquire)) return false;
+    request = std::move(requestSlots[head]);
+    requestSlots[head] = Request{};
+    requestHead.store((head + 1) % kRequestSlots, std::memory_order_release);
+    return true;
+}
+
+// The clipboard's answer to a GetClipboard request: written by the main thread
+// before the flag is raised, read by the logic once it sees the flag.
+std::string clipboardReply;
+std::atomic<bool> clipboardReplyReady{false};
+
+// Pause: set and cleared by the main thread; the logic waits while it is set.
+std::atomic<bool> paused{false};
+
+// Whether the mixer opened; fixed before the logic thread starts.
+bool audioOpen = false;
+
+// ---------------------------------------------------------------------------
+// The logic thread's side: the Backend hooks.
+
+void WaitWhilePaused() {
+    while (paused.load(std::memory_order_relaxed)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void SleepSeconds(double seconds) {
+    if (!(seconds > 0)) return;  // also NaN
+    seconds = std::min(seconds, kLongestSound);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void HookSetTitle(const std::string& title) { PostRequest({RequestKind::SetTitle, title, 0, {}}); }
+
+void HookCenterWindow() { PostRequest({RequestKind::CenterWindow, {}, 0, {}}); }
+
+void HookSleep(double seconds) {
+    SleepSeconds(seconds);
+    WaitWhilePaused();
+}
+
+void HookLimitRate(int passesPerSecond) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point next{};
+    WaitWhilePaused();
+    if (passesPerSecond <= 0) return;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / passesPerSecond));
+    const auto now = Clock::now();
+    if (now < next) {
+        std::this_thread::sleep_until(next);
+        next += period;
+    } else {
+        next = now + period;
+    }
+}
+
+double HookNowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A square wave for the sounding part, then silence to the full length.
+std::vector<int16_t> MakeTone(double frequency, double seconds, double articulation, double volume) {
+    const size_t total = size_t(std::lround(seconds * kSampleRate));
+    double sounding = std::isfinite(articulation) ? std::clamp(articulation, 0.0, 1.0) * seconds : 0.0;
+    size_t soundingSamples = std::min(total, size_t(std::lround(sounding * kSampleRate)));
+    if (!(frequency > 0 && frequency <= kSampleRate / 2.0)) soundingSamples = 0;
+    const double level = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+    const auto amplitude = int16_t(std::lround(level * 32767.0));
+    std::vector<int16_t> samples(total * 2, 0);
+    for (size_t i = 0; i < soundingSamples; ++i) {
+        double phase = std::fmod(double(i) * frequency / kSampleRate, 1.0);
+        int16_t value = phase < 0.5 ? amplitude : int16_t(-amplitude);
+        samples[2 * i] = value;
+        samples[2 * i + 1] = value;
+    }
+    return samples;
+}
+
+void HookPlayTone(double frequency, double seconds, double articulation, double volume) {
+    WaitWhilePaused();
+    if (!(seconds > 0)) return;
+    seconds = std::min(seconds, kLongestSound);
+    if (audioOpen) PostRequest({RequestKind::Tone, {}, 0, MakeTone(frequency, seconds, articulation, volume)});
+    // The caller returns when the tone, its silent part included, is over.
+    SleepSeconds(seconds);
+}
+
+void HookPlayWav(const std::string& path, double volume) {
+    if (audioOpen) PostRequest({RequestKind::Wav, path, volume, {}});
+}
+
+std::string HookGetClipboard() {
+    clipboardReplyReady.store(false, std::memory_order_relaxed);
+    PostRequest({RequestKind::GetClipboard, {}, 0, {}});
+    while (!clipboardReplyReady.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return clipboardReply;
+}
+
+void HookSetClipboard(const std::string& text) { PostRequest({RequestKind::SetClipboard, text, 0, {}}); }
+
+void HookWaitKey() {
+    WaitWhilePaused();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+[[noreturn]] void HookEndProgram() {
+    PostRequest({RequestKind::End, {}, 0, {}});
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void LogicThread() {
+    try {
+        MonitorMain();
+    } catch (...) {
+    }
+    HookEndProgram();
+}
+
+// ---------------------------------------------------------------------------
+// The main thread: window, rendering, audio, clipboard.
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+bool fullScreen = false;
+
+// Chunks being played; freed once their channel has gone quiet.
+struct Playing {
+    int channel;
+    Mix_Chunk* chunk;
+    std::vector<int16_t> samples;  // the tone's data, which the chunk points into
+};
+std::vector<Playing> playing;
+
+[[noreturn]] void Shutdown() {
+    if (audioOpen) Mix_CloseAudio();
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    // The logic thread may be anywhere; end the process without running
+    // destructors under it.
+    std::_Exit(0);
+}
+
+void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // No sound device (a server, a virtual display): run silent on the dummy driver.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    }
+    // No format changes allowed: SDL converts to the device, and the tones
+    // can be handed over as they are made.
+    audioOpen = Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+}
+
+void ReapFinishedSounds() {
+    std::erase_if(playing, [](Playing& p) {
+        if (Mix_Playing(p.channel)) return false;
+        Mix_FreeChunk(p.chunk);
+        return true;
+    });
+}
+
+void PlayChunk(Mix_Chunk* chunk, std::vector<int16_t> samples) {
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk);
+        return;
+    }
+    playing.push_back({channel, chunk, std::move(samples)});
+}
+
+void StartTone(std::vector<int16_t> samples) {
+    if (!audioOpen || samples.empty()) return;
+    ReapFinishedSounds();
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(int16_t)));
+    if (!chunk) return;
+    PlayChunk(chunk, std::move(samples));  // moving keeps the buffer where it is
+}
+
+void StartWav(const std::string& path, double volume) {
+    if (!audioOpen || path.find('\0') != std::string::npos) return;
+    ReapFinishedSounds();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return;  // missing or unplayable: nothing sounds
+    double level = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+    Mix_VolumeChunk(chunk, int(std::lround(level * MIX_MAX_VOLUME)));
+    PlayChunk(chunk, {});
+}
+
+// Clipboard text out: tabs and line ends stay what they are, every other code
+// becomes the character it shows on the screen.
+std::string ClipboardToUtf8(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        bool keep = i < text.size() && (text[i] == '\t' || text[i] == '\n' || text[i] == '\r');
+        if (i == text.size() || keep) {
+            out += Cp437::ToUtf8(text.substr(start, i - start));
+            if (keep) out += text[i];
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+void ServeRequests() {
+    Request request;
+    while (TakeRequest(request)) {
+        switch (request.kind) {
+            case RequestKind::SetTitle:
+                SDL_SetWindowTitle(window, Cp437::ToUtf8(request.text).c_str());
+                break;
+            case RequestKind::CenterWindow:
+                if (!fullScreen) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                break;
+            case RequestKind::Tone: StartTone(std::move(request.samples)); break;
+            case RequestKind::Wav: StartWav(request.text, request.volume); break;
+            case RequestKind::SetClipboard: SDL_SetClipboardText(ClipboardToUtf8(request.text).c_str()); break;
+            case RequestKind::GetClipboard: {
+                std::string text;
+                if (char* utf8 = SDL_GetClipboardText()) {
+                    text = Cp437::FromUtf8(utf8);
+                    SDL_free(utf8);
+                }
+                clipboardReply = std::move(text);
+                clipboardReplyReady.store(true, std::memory_order_release);
+                break;
+            }
+            case RequestKind::End: Shutdown();
+        }
+    }
+}
+
+void Render() {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const bool cursorShown = Console::IsCursorVisible() && (SDL_GetTicks() / kCursorBlinkMs) % 2 == 0;
+    const int cursorRow = Console::GetCursorRow() - 1;
+    const int cursorColumn = Console::GetCursorColumn() - 1;
+    auto* base = static_cast<uint8_t*>(pixels);
+    for (int row = 0; row < Console::kHeight; ++row) {
+        for (int column = 0; column < Console::kWidth; ++column) {
+            const uint32_t cell = Console::grid[row][column].load(std::memory_order_relaxed);
+            const uint8_t code = uint8_t(cell & 0xFF);
+            const uint32_t fg = kPalette[(cell >> 8) & 15];
+            const uint32_t bg = kPalette[(cell >> 12) & 7];
+            const bool cursorHere = cursorShown && row == cursorRow && column == cursorColumn;
+            for (int y = 0; y < Font::kCellHeight; ++y) {
+                uint8_t bits = Font::glyphs[code][y];
+                if (cursorHere && y >= kCursorTopLine && y <= kCursorBottomLine) bits = 0xFF;
+                auto* out = reinterpret_cast<uint32_t*>(base + size_t(row * Font::kCellHeight + y) * size_t(pitch)) +
+                            column * Font::kCellWidth;
+                for (int x = 0; x < Font::kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+            }
+        }
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+void ToggleFullScreen() {
+    fullScreen = !fullScreen;
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Keys: SDL events into the typed-key buffer and the key-event queue.
+
+// The event code each held key was pressed with, by SDL scan code, so that
+// its release reports the same code.
+std::map<SDL_Scancode, int32_t> heldKeys;
+
+// A character key whose press waits for its text: the typed entry comes from
+// the text event that follows the key event, and goes in before the press.
+bool pendingActive = false;
+SDL_Scancode pendingScancode = SDL_SCANCODE_UNKNOWN;
+int32_t pendingCode = 0;       // the unmodified key's character, 0 = take it from the text
+bool pendingRepeat = false;    // an auto-repeat: typed entry only
+bool suppressText = false;     // the text of the last key event is not to be typed
+
+void PressEvent(SDL_Scancode scancode, int32_t code) {
+    if (code == 0) return;
+    Keyboard::PushEvent(code);
+    heldKeys[scancode] = code;
+}
+
+void FlushPending() {
+    if (!pendingActive) return;
+    pendingActive = false;
+    if (!pendingRepeat) PressEvent(pendingScancode, pendingCode);
+}
+
+void ReleaseAllKeys() {
+    FlushPending();
+    for (const auto& [scancode, code] : heldKeys) Keyboard::PushEvent(-code);
+    heldKeys.clear();
+}
+
+int32_t ModifierCode(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_RSHIFT: return Keyboard::kRightShift;
+        case SDL_SCANCODE_LSHIFT: return Keyboard::kLeftShift;
+        case SDL_SCANCODE_RCTRL: return Keyboard::kRightCtrl;
+        case SDL_SCANCODE_LCTRL: return Keyboard::kLeftCtrl;
+        case SDL_SCANCODE_RALT: return Keyboard::kRightAlt;
+        case SDL_SCANCODE_LALT: return Keyboard::kLeftAlt;
+        default: return 0;
+    }
+}
+
+// An extended key: the PC keyboard scan code it reports (the unmodified key's,
+// times 256, in its events) and the scan codes typed with Shift, Ctrl and Alt.
+struct ExtendedKey {
+    int plain, shift, ctrl, alt;
+};
+
+bool FindExtendedKey(SDL_Scancode scancode, bool numLock, ExtendedKey& key) {
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+        int n = int(scancode - SDL_SCANCODE_F1) + 1;
+        key = {58 + n, 83 + n, 93 + n, 103 + n};
+        return true;
+    }
+    if (!numLock) {
+        // The keypad without Num Lock works as the cursor keys.
+        switch (scancode) {
+            case SDL_SCANCODE_KP_7: scancode = SDL_SCANCODE_HOME; break;
+            case SDL_SCANCODE_KP_8: scancode = SDL_SCANCODE_UP; break;
+            case SDL_SCANCODE_KP_9: scancode = SDL_SCANCODE_PAGEUP; break;
+            case SDL_SCANCODE_KP_4: scancode = SDL_SCANCODE_LEFT; break;
+            case SDL_SCANCODE_KP_6: scancode = SDL_SCANCODE_RIGHT; break;
+            case SDL_SCANCODE_KP_1: scancode = SDL_SCANCODE_END; break;
+            case SDL_SCANCODE_KP_2: scancode = SDL_SCANCODE_DOWN; break;
+            case SDL_SCANCODE_KP_3: scancode = SDL_SCANCODE_PAGEDOWN; break;
+            case SDL_SCANCODE_KP_0: scancode = SDL_SCANCODE_INSERT; break;
+            case SDL_SCANCODE_KP_PERIOD: scancode = SDL_SCANCODE_DELETE; break;
+            default: break;
+        }
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_F11: key = {133, 135, 137, 139}; return true;
+        case SDL_SCANCODE_F12: key = {134, 136, 138, 140}; return true;
+        case SDL_SCANCODE_HOME: key = {71, 71, 119, 151}; return true;
+        case SDL_SCANCODE_UP: key = {72, 72, 141, 152}; return true;
+        case SDL_SCANCODE_PAGEUP: key = {73, 73, 132, 153}; return true;
+        case SDL_SCANCODE_LEFT: key = {75, 75, 115, 155}; return true;
+        case SDL_SCANCODE_RIGHT: key = {77, 77, 116, 157}; return true;
+        case SDL_SCANCODE_END: key = {79, 79, 117, 159}; return true;
+        case SDL_SCANCODE_DOWN: key = {80, 80, 145, 160}; return true;
+        case SDL_SCANCODE_PAGEDOWN: key = {81, 81, 118, 161}; return true;
+        case SDL_SCANCODE_INSERT: key = {82, 82, 146, 162}; return true;
+        case SDL_SCANCODE_DELETE: key = {83, 83, 147, 163}; return true;
+        default: return false;
+    }
+}
+
+// The PC keyboard scan code of a letter, which Alt plus the letter types.
+int LetterScanCode(char letter) {
+    static const std::string rows = "QWERTYUIOP????ASDFGHJKL?????ZXCVBNM";
+    size_t at = rows.find(char(letter - 'a' + 'A'));
+    return at == std::string::npos ? 0 : int(16 + at);
+}
+
+void TypeAndPress(const std::string& typed, SDL_Scancode scancode, int32_t code, bool repeat) {
+    Keyboard::PushTyped(typed);
+    if (!repeat) PressEvent(scancode, code);
+}
+
+void OnKeyDown(const SDL_KeyboardEvent& event) {
+    FlushPending();
+    suppressText = true;
+    const SDL_Scancode scancode = event.keysym.scancode;
+    const SDL_Keycode keycode = event.keysym.sym;
+    const Uint16 mod = event.keysym.mod;
+    const bool repeat = event.repeat != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+
+    if (int32_t modifier = ModifierCode(scancode)) {
+        if (!repeat) PressEvent(scancode, modifier);
+        return;
+    }
+    // Keys the console layer keeps for itself.
+    if (scancode == SDL_SCANCODE_PAUSE && ctrl) Shutdown();  // Ctrl+Break
+    if (paused.load(std::memory_order_relaxed)) {
+        // The key that ends a pause is swallowed.
+        if (!repeat) paused.store(false, std::memory_order_relaxed);
+        return;
+    }
+    if (scancode == SDL_SCANCODE_PAUSE) {
+        if (!repeat) paused.store(true, std::memory_order_relaxed);
+        return;
+    }
+    if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && alt) {
+        if (!repeat) ToggleFullScreen();
+        return;
+    }
+
+    ExtendedKey extended;
+    if (FindExtendedKey(scancode, (mod & KMOD_NUM) != 0, extended)) {
+        int scan = alt ? extended.alt : ctrl ? extended.ctrl : shift ? extended.shift : extended.plain;
+        TypeAndPress(std::string{'\0', char(scan)}, scancode, extended.plain * 256, repeat);
+        return;
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: TypeAndPress("\r", scancode, 13, repeat); return;
+        case SDL_SCANCODE_ESCAPE: TypeAndPress("\x1b", scancode, 27, repeat); return;
+        case SDL_SCANCODE_BACKSPACE: TypeAndPress("\b", scancode, 8, repeat); return;
+        case SDL_SCANCODE_TAB: TypeAndPress("\t", scancode, 9, repeat); return;
+        default: break;
+    }
+
+    // A character key: its code is the unmodified key's character.
+    int32_t code = 0;
+    if (keycode > 0 && keycode < 0x110000) {
+        int cp437 = Cp437::FromUnicode(char32_t(keycode));
+        if (cp437 > 0) code = cp437;
+    }
+    if (keycode >= 'a' && keycode <= 'z' && (ctrl || alt)) {
+        if (ctrl && !alt) {
+            TypeAndPress(std::string(1, char(keycode - 'a' + 1)), scancode, code, repeat);
+        } else if (alt && !ctrl) {
+            TypeAndPress(std::string{'\0', char(LetterScanCode(char(keycode)))}, scancode, code, repeat);
+        } else if (!repeat) {
+            PressEvent(scancode, code);
+        }
+        return;
+    }
+    if (ctrl || alt) {
+        // Nothing to type, but the key is held.
+        if (!repeat) PressEvent(scancode, code);
+        return;
+    }
+    // The typed character comes with the text event that follows.
+    suppressText = false;
+    pendingActive = true;
+    pendingScancode = scancode;
+    pendingCode = code;
+    pendingRepeat = repeat;
+}
+
+void OnKeyUp(const SDL_KeyboardEvent& event) {
+    FlushPending();
+    auto it = heldKeys.find(event.keysym.scancode);
+    if (it == heldKeys.end()) return;
+    Keyboard::PushEvent(-it->second);
+    heldKeys.erase(it);
+}
+
+void OnTextInput(const SDL_TextInputEvent& event) {
+    if (suppressText) return;
+    const std::string typed = Cp437::FromUtf8(event.text);
+    for (char c : typed) {
+        if (uint8_t(c) < 32) continue;
+        Keyboard::PushTyped(std::string(1, c));
+        if (pendingActive) {
+            pendingActive = false;
+            if (!pendingRepeat) PressEvent(pendingScancode, pendingCode != 0 ? pendingCode : uint8_t(c));
+        }
+    }
+}
+
+void OnEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: Shutdown();
+        case SDL_KEYDOWN: OnKeyDown(event.key); break;
+        case SDL_KEYUP: OnKeyUp(event.key); break;
+        case SDL_TEXTINPUT: OnTextInput(event.text); break;
+        case SDL_WINDOWEVENT:
+            FlushPending();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) Shutdown();
+            break;
+        default: break;
+    }
+}
+
+bool OpenWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                              SDL_WINDOW_SHOWN);
+    if (!window) return false;
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWindowWidth,
+                                kWindowHeight);
+    return texture != nullptr;
+}
+
+}  // namespace
+
+int main() {
+    if (!OpenWindow()) {
+        SDL_Log("vantrel: cannot open the window: %s", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    OpenAudio();
+    SDL_StartTextInput();
+
+    Backend::Install({HookSetTitle, HookCenterWindow, HookSleep, HookLimitRate, HookNowMs, HookPlayTone,
+                      HookPlayWav, HookGetClipboard, HookSetClipboard, HookWaitKey, HookEndProgram});
+    // Every keyboard poll of the logic waits here while the system is paused.
+    Backend::pollHook = WaitWhilePaused;
+    Backend::pollHookArmed = true;
+
+    std::thread(LogicThread).detach();
+
+    Uint32 nextFrame = SDL_GetTicks();
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 5)) {
+            OnEvent(event);
+            while (SDL_PollEvent(&event)) OnEvent(event);
+        }
+        // A key event whose text did not follow presses without a typed entry.
+        FlushPending();
+        ServeRequests();
+        ReapFinishedSounds();
+        const Uint32 now = SDL_GetTicks();
+        if (int32_t(now - nextFrame) >= 0) {
+            Render();
+            nextFrame += kFrameMs;
+            if (int32_t(now - nextFrame) >= 0) nextFrame = now + kFrameMs;
+        }
+    }
+}

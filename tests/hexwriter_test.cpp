@@ -1,0 +1,330 @@
+// The FS command: records, parameter errors, the folder, failed saves, and a
+// round trip through srec_cat. Every test runs in a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "machine/state.h"
+#include "monitor/monitor.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "tests/harness.h"
+#include "text/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class HexWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Harness::ResetPlatform();
+        Platform::SetErrorHandler(TrapError);
+        memory.fill(0);
+        errorNumber = 0;
+        oldFolder = fs::current_path();
+        char pattern[] = "/tmp/vantrel-fs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::current_path(folder);
+    }
+
+    void TearDown() override {
+        fs::current_path(oldFolder);
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+
+    // One FS command (the parameters after "FS"); returns the line it printed.
+    std::string FS(const std::string& args) {
+        Console::Reset();
+        cmdArgs = args;
+        SaveIntelHex();
+        EXPECT_EQ(Harness::Row(2), "") << "FS" << args << " printed more than one line";
+        return Harness::Row(1);
+    }
+
+    fs::path oldFolder;
+    fs::path folder;
+};
+
+TEST_F(HexWriterTest, RecordsForOddRanges) {
+    struct Case {
+        std::string args;
+        std::function<void()> setup;
+        std::string fileName;
+        std::vector<std::string> records;  // before the end record
+    };
+    auto zeros = [] {};
+    const std::vector<Case> cases = {
+        {"I PROG 0 0", zeros, "PROG.HEX", {":0100000000FF"}},
+        {"I PROG 100 10F", zeros, "PROG.HEX", {":1001000000000000000000000000000000000000EF"}},
+        {"I PROG 105 123", zeros, "PROG.HEX",
+         {":0B0105000000000000000000000000EF", ":1001100000000000000000000000000000000000DF",
+          ":0401200000000000DB"}},
+        {"I P 1000 1002", [] { memory[0x1000] = 0xF8; memory[0x1001] = 0x12; memory[0x1002] = 0xD1; }, "P.HEX",
+         {":03100000F812D112"}},
+        {"I P FFF0 FFFF", [] { std::fill(memory.begin() + 0xFFF0, memory.end(), uint8_t(0xFF)); }, "P.HEX",
+         {":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11"}},
+        {"I P FFFF FFFF", [] { memory[0xFFFF] = 0xAB; }, "P.HEX", {":01FFFF00AB56"}},
+        {"IPROG 0 1", [] { memory[0] = 0x0A; memory[1] = 0xbc; }, "PROG.HEX", {":020000000ABC38"}},
+        {"I PROG.HEX 0 0", zeros, "PROG.HEX.HEX", {":0100000000FF"}},
+        {"I PROG 1F,20", [] { memory[0x1F] = 1; memory[0x20] = 2; }, "PROG.HEX",
+         {":01001F0001DF", ":0100200002DD"}},
+        {"I PROG 12345 12346", zeros, "PROG.HEX", {":02234500000096"}},  // last four digits
+        {"I  PROG   7   7 ignored", zeros, "PROG.HEX", {":0100070000F8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("FS" + c.args);
+        memory.fill(0);
+        c.setup();
+        EXPECT_EQ(FS(c.args), "Saved to output file: " + c.fileName);
+        std::string expected;
+        for (const std::string& record : c.records) expected += record + "\r\n";
+        expected += ":00000001FF\r\n";
+        EXPECT_EQ(ReadFile(c.fileName), expected);
+        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{c.fileName});  // no partial file left
+        fs::remove(c.fileName);
+    }
+}
+
+TEST_F(HexWriterTest, ParameterErrorsWriteNothing) {
+    struct Case {
+        std::string args, message;
+    };
+    const std::string notImplemented = "Not yet implemented or error.";
+    const std::string noName = "Error: No filename or required parameters.";
+    const std::string noStartOrMore = "Error: No starting address or required parameters.";
+    const std::vector<Case> cases = {
+        {"", notImplemented},
+        {" I PROG 0 F", notImplemented},
+        {"H PROG 0 F", notImplemented},
+        {"I", noName},
+        {"I   ", noName},
+        {"I PROG", noName},
+        {"I PROG ", noStartOrMore},
+        {"I PROG 100", noStartOrMore},
+        {"I PROG G100 200", "Error: No starting address."},
+        {"I PROG ,100 200", "Error: No starting address."},
+        {"I PROG 200 100", "Error: Starting address (0200) is > ending address (0100)."},
+        {"I PROG 100 X", "Error: Starting address (0100) is > ending address (0000)."},
+        {"I PROG 100 ", "Error: Starting address (0100) is > ending address (0000)."},
+        {"I PROG 12345 2344", "Error: Starting address (2345) is > ending address (2344)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("FS" + c.args);
+        EXPECT_EQ(FS(c.args), c.message);
+        EXPECT_TRUE(FolderEntries(".").empty());
+    }
+}
+
+TEST_F(HexWriterTest, SavesIntoTheProgramsFolderWhenItExists) {
+    fs::create_directory("1802programs");
+    memory[0] = 0x7B;
+    EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
+    EXPECT_EQ(ReadFile("1802programs/PROG.HEX"), ":010000007B84\r\n:00000001FF\r\n");
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"1802programs"});
+    EXPECT_EQ(FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
+}
+
+TEST_F(HexWriterTest, ReplacesAnExistingFile) {
+    WriteFile("PROG.HEX", "old contents that are longer than the new file ..............................");
+    EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
+    EXPECT_EQ(ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+}
+
+// A failed save says so with the error text, never "Saved", leaves no partial
+// file and leaves what stood at the target as it was.
+TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
+    struct Case {
+        std::string what;
+        std::function<void()> prepare;
+        std::string args, shownName;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"the target is a folder", [] { fs::create_directory("PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
+         [] {
+             EXPECT_TRUE(fs::is_directory("PROG.HEX"));
+             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+         }},
+        {"the target's folder is a regular file", [] { WriteFile("NOTADIR", "keep"); }, "I NOTADIR/PROG 0 F",
+         "NOTADIR/PROG.HEX",
+         [] {
+             EXPECT_EQ(ReadFile("NOTADIR"), "keep");
+             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"NOTADIR"});
+         }},
+        {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX",
+         [] { EXPECT_TRUE(FolderEntries(".").empty()); }},
+        {"the new file cannot be created beside an existing target",
+         [] {
+             WriteFile("PROG.HEX", "the old file");
+             fs::create_directory("PROG.HEX.tmp");
+         },
+         "I PROG 0 F", "PROG.HEX",
+         [] {
+             EXPECT_EQ(ReadFile("PROG.HEX"), "the old file");
+             EXPECT_TRUE(fs::is_directory("PROG.HEX.tmp"));
+         }},
+        {"the programs folder holds a folder of the target's name",
+         [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX",
+         [] {
+             EXPECT_TRUE(fs::is_directory("1802programs/PROG.HEX/inner"));
+             EXPECT_EQ(FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        c.prepare();
+        errorNumber = 0;
+        std::string line = FS(c.args);
+        EXPECT_NE(errorNumber, 0);
+        EXPECT_EQ(line, "Problem saving file: '" + c.shownName + "'  (" + GetErrorText(errorNumber, -1) + ")");
+        EXPECT_EQ(line.find("Saved"), std::string::npos);
+        c.check();
+    }
+}
+
+// Writes that fail part-way (the file-size limit stops them) must not
+// replace the target with a truncated file.
+TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
+    WriteFile("PROG.HEX", "the old file");
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = 1000;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
+        std::signal(SIGXFSZ, oldHandler);
+        GTEST_SKIP() << "cannot lower the file-size limit";
+    }
+    Console::Reset();
+    cmdArgs = "I PROG 0 FFFF";  // about 180 KB
+    errorNumber = 0;
+    SaveIntelHex();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(errorNumber, 0);
+    EXPECT_EQ(Harness::Row(1), "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
+    EXPECT_EQ(ReadFile("PROG.HEX"), "the old file");
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+    EXPECT_FALSE(FileTable::IsOpen(1));
+}
+
+TEST_F(HexWriterTest, AnEarlierErrorDoesNotFailTheSave) {
+    errorNumber = 53;  // left over from an unrelated command
+    EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
+}
+
+// ---------------------------------------------------------------- srec_cat
+
+// Bytes by address as srec_cat's hex dump shows them; false when it failed.
+bool ReadWithSrecCat(const std::string& file, std::map<uint32_t, uint8_t>& bytes, std::string& problem) {
+    std::string command = "srec_cat " + file + " -intel -o - -hex-dump 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        problem = "popen failed";
+        return false;
+    }
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    int status = pclose(pipe);
+    if (status != 0) {
+        problem = output;
+        return false;
+    }
+    // "0000FFF0:                01 02 ... #chars": sixteen three-character slots from column 11.
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.size() < 10 || line[8] != ':') {
+            problem = "unexpected line: " + line;
+            return false;
+        }
+        uint32_t base = uint32_t(std::stoul(line.substr(0, 8), nullptr, 16));
+        for (uint32_t slot = 0; slot < 16; ++slot) {
+            size_t at = 10 + 3 * slot;
+            if (at + 2 > line.size() || line[at] == '#') break;
+            std::string digits = line.substr(at, 2);
+            if (digits == "  ") continue;
+            bytes[base + slot] = uint8_t(std::stoul(digits, nullptr, 16));
+        }
+    }
+    return true;
+}
+
+TEST_F(HexWriterTest, RoundTripThroughSrecCat) {
+    if (std::system("command -v srec_cat > /dev/null 2>&1") != 0) GTEST_SKIP() << "srec_cat is not installed";
+    uint32_t seed = 12345;
+    for (auto& cell : memory) {
+        seed = seed * 1103515245u + 12345u;
+        cell = uint8_t(seed >> 16);
+    }
+    struct Range {
+        uint32_t start, end;
+    };
+    const std::vector<Range> ranges = {
+        {0xFFE7, 0xFFFF},  // starts inside a block and ends at FFFF
+        {0x1234, 0x1300},  // starts inside a block
+        {0x0000, 0x0000},
+        {0x00F0, 0x00FF},
+        {0x0001, 0x0010},
+        {0x0000, 0xFFFF},
+    };
+    for (const Range& r : ranges) {
+        std::string args = "I RT " + FormatHex4(uint16_t(r.start)) + " " + FormatHex4(uint16_t(r.end));
+        SCOPED_TRACE("FS" + args);
+        ASSERT_EQ(FS(args), "Saved to output file: RT.HEX");
+        std::map<uint32_t, uint8_t> bytes;
+        std::string problem;
+        ASSERT_TRUE(ReadWithSrecCat("RT.HEX", bytes, problem)) << problem;
+        ASSERT_EQ(bytes.size(), r.end - r.start + 1);
+        EXPECT_EQ(bytes.begin()->first, r.start);
+        EXPECT_EQ(bytes.rbegin()->first, r.end);
+        for (const auto& [address, value] : bytes) {
+            if (value != memory[address]) {
+                ADD_FAILURE() << "byte at " << FormatHex4(uint16_t(address)) << " reads " << FormatHex2(value)
+                              << ", memory holds " << FormatHex2(memory[address]);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
