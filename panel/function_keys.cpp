@@ -15,7 +15,7 @@ namespace {
 // the poll after every instruction, which nearly always finds no event, is
 // only the queue check.
 [[gnu::noinline]] void ApplyFunctionKeyEvent(int32_t event) {
-    const int32_t code = event < 0 ? -event : event;
+    const int64_t code = event < 0 ? -int64_t(event) : int64_t(event);
     int16_t n = 0;
     for (int16_t i = 1; i <= 8; ++i) {
         if (code == functionKeyCodes[size_t(i)]) {

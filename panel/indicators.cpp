@@ -2,7 +2,7 @@
 // toggle switches and their lamps, Q lamp) and the activity spinner. The
 // engine calls some of them after single instructions, so each one writes
 // only its own cells, straight into the grid: the cursor is never moved and
-// the routines end with the colour at 7 on 0.
+// the routines end with the colour at 7 on 0 (the spinner leaves it as it is).
 #include <string>
 
 #include "isa/isa.h"
@@ -118,12 +118,15 @@ void DrawQLamp() {
 
 void AdvanceSpinner(int16_t step, int16_t row, int16_t column) {
     static constexpr uint8_t kGlyphs[5] = {kBoxVertical, kBoxVertical, '/', kBoxHorizontal, '\\'};
-    spinnerIndex = int16_t(spinnerIndex + step);
-    if (spinnerIndex > 4) spinnerIndex = 1;
+    int position = spinnerIndex + step;
+    if (position > 4) position = 1;
+    spinnerIndex = int16_t(position);
     // A position outside 1-4 (only before the first step) shows the first glyph.
-    const int index = spinnerIndex >= 1 && spinnerIndex <= 4 ? spinnerIndex : 0;
+    const int index = unsigned(position - 1) < 4u ? position : 0;
+    // Runs after every instruction of a run, where the colour is always 7 on 0
+    // (every routine of the pass ends so); the direct cell write leaves cursor
+    // and colour alone, so no colour call is spent here.
     Cell(row, column, kGlyphs[index], 10, 0);
-    Console::SetColor(7, 0);
 }
 
 void AdvanceLargeSpinner(int16_t step, int16_t row, int16_t column) {

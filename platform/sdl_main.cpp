@@ -215,15 +215,22 @@ std::vector<Playing> playing;
     std::_Exit(0);
 }
 
+// No format changes allowed: SDL converts to the device, and the tones can be
+// handed over as they are made.
+bool OpenMixer() { return Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
+
 void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        // No sound device (a server, a virtual display): run silent on the dummy driver.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (OpenMixer()) {
+            audioOpen = true;
+            return;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    // No format changes allowed: SDL converts to the device, and the tones
-    // can be handed over as they are made.
-    audioOpen = Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+    // No sound device (a server, a virtual display): run on the silent dummy
+    // driver; should even that fail, tones only take their time.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audioOpen = OpenMixer();
 }
 
 void ReapFinishedSounds() {

@@ -6,7 +6,7 @@
 // UNI2.psf is the decompressed Uni2-VGA14 font (PSF1 with a Unicode table);
 // each code takes the glyph of its Unicode character from it. That font lacks
 // a few characters outright and shows others through a stand-in glyph that its
-// table lists for several characters (the double-line box pieces through the
+// table lists for several characters (the double-line box characters through the
 // single-line ones, the triangles through arrows); it also holds a blank
 // pilcrow. Those codes take their glyph from CP865.psf, the decompressed
 // cp865-8x14 font, which is stored in code-page order and matches code page 437

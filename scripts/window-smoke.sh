@@ -40,7 +40,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # Run it in an empty folder so that nothing lands in the source tree.
 (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
@@ -54,35 +55,49 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: *//p')
 
 xdotool mousemove --window "$window" 480 350
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 1
 
-shot() { import -window "$window" "$1" || fail "no screenshot"; }
-# The number of colours in a band of pixel rows: 1 means blank.
-colours() { convert "$1" -crop "960x$3+0+$2" +repage -format '%k' info:; }
+shot() { import -window "$window" "$1" 2>/dev/null; }
+# Whether a band of pixel rows of a screenshot shows anything (more than one colour).
+shows() { [ "$(convert "$1" -crop "960x$3+0+$2" +repage -format '%k' info: 2>/dev/null)" -gt 1 ] 2>/dev/null; }
+# Polls a condition for up to 15 s.
+waitFor() {
+    for _ in $(seq 75); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# Row 49, the prompt row, is pixel rows 672-685; row 50 is 686-699.
+promptShown() { shot "$work/now.png" && shows "$work/now.png" 672 14; }
+# Rows 1-48 (pixel rows 0-671) differ from the screenshot before; the blinking
+# cursor on row 49 is left out.
+changed() {
+    shot "$work/now.png" || return 1
+    local pixels
+    pixels=$(compare -metric AE "$work/before.png[960x672+0+0]" "$work/now.png[960x672+0+0]" null: 2>&1 | sed 's/ .*//')
+    [ "${pixels%.*}" -gt 0 ] 2>/dev/null
+}
+lastRowShown() { shot "$work/now.png" && shows "$work/now.png" 686 14; }
+ended() { ! kill -0 "$programPid" 2>/dev/null; }
 
-shot "$work/before.png"
+# The start-up screen ends with the prompt.
+waitFor promptShown || fail "no prompt on row 49 after start-up"
+sleep 0.5
+shot "$work/before.png" || fail "no screenshot"
+
 xdotool type --delay 100 "?"
 xdotool key --delay 100 Return
-sleep 1.5
-shot "$work/after.png"
-
-# Row 49, the prompt row, is pixel rows 672-685.
-[ "$(colours "$work/after.png" 672 14)" -gt 1 ] || fail "the prompt row is blank after ? and Enter"
-# The quick command list printed above the prompt changes rows 1-48.
-difference=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 | sed 's/ .*//')
-[ "${difference%.*}" -gt 0 ] 2>/dev/null || fail "the screen did not change after ? and Enter (keys not received?)"
+# The quick command list printed above the prompt changes the screen.
+waitFor changed || fail "the screen did not change after ? and Enter (keys not received?)"
+sleep 0.5
+promptShown || fail "the prompt row is blank after ? and Enter"
 
 xdotool type --delay 100 "Q"
 xdotool key --delay 100 Return
-sleep 1
+waitFor lastRowShown || fail "Q and Enter did not show the closing line on row 50"
+sleep 0.3
 xdotool key space
-for _ in $(seq 50); do
-    kill -0 "$programPid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$programPid" 2>/dev/null; then
-    fail "the program was still running 5 s after Q, Enter and a key"
-fi
+waitFor ended || fail "the program was still running 15 s after Q, Enter and a key"
 wait "$programPid"
 status=$?
 programPid=""

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "tests/harness.h"
 #include "text/text.h"
 
 namespace {
@@ -588,7 +589,10 @@ TEST_F(PanelTest, QLamp) {
 
 TEST_F(PanelTest, Spinner) {
     Console::Locate(49, 5);
-    Console::SetColor(14, 3);
+    // Before the first step a step of 0 shows the first glyph.
+    AdvanceSpinner(0, 2, 2);
+    ExpectCell(2, 2, 179, 10, 0);
+    EXPECT_EQ(spinnerIndex, 0);
     const int glyphs[] = {179, '/', 196, '\\', 179, '/'};
     for (int glyph : glyphs) {
         AdvanceSpinner(1, 2, 2);
@@ -735,6 +739,76 @@ TEST_F(PanelTest, OneEventPerCall) {
     EXPECT_EQ(efFlag[1], -1);  // the release waits for the next call
     PollFunctionKeys();
     EXPECT_EQ(efFlag[1], 0);
+}
+
+// ---------------------------------------------------------------- whole monitor
+
+// The monitor run from key scripts: the panel as the commands leave it.
+std::string NextText() { return Headless::RowBytes(8).substr(2, 36); }
+std::string LastText() { return Headless::RowBytes(8).substr(42, 36); }
+std::string Padded36(const std::string& text) { return PadRight(text, " ", 36); }
+
+TEST(PanelScreenTest, RegisterCommandAtTheComplementOfTheShownAddress) {
+    // R marks a refresh after the command: 0005 shown, complemented to FFFA,
+    // which is where the second R puts R(P).
+    Harness::RunMonitor("R0=5\nR0=FFFA\n");
+    EXPECT_EQ(NextText(), Padded36("FFFA:  00        IDL"));
+    EXPECT_EQ(LastText(), Padded36("0005:  00        IDL"));
+}
+
+TEST(PanelScreenTest, InstructionWindowsAfterXTAndR) {
+    Harness::RunMonitor("E0=7B 7A 68\nX\n");
+    EXPECT_EQ(NextText(), Padded36("0001:  7A        REQ"));
+    EXPECT_EQ(LastText(), std::string(36, ' '));
+
+    Harness::RunMonitor("E0=7B 7A 68\nT1\n");
+    EXPECT_EQ(LastText(), Padded36("0002:  68        BRK"));
+    EXPECT_EQ(NextText(), Padded36("0003:  00        IDL"));
+
+    Harness::RunMonitor("E0=7B 7A 68\nX\nX\nR\n");
+    EXPECT_EQ(NextText(), Padded36("0002:  68        BRK"));
+    EXPECT_EQ(LastText(), Padded36("0002:  68        BRK"));
+}
+
+TEST(PanelScreenTest, QLampFollowsSeqAndReq) {
+    Harness::RunMonitor("E0=7B 7A 68\nX\n");
+    ExpectCell(10, 82, 219, 12, 4);
+    ExpectCell(10, 83, 219, 12, 4);
+    Harness::RunMonitor("E0=7B 7A 68\nX\nX\n");
+    ExpectCell(10, 82, 219, 4, 4);
+    ExpectCell(10, 83, 219, 4, 4);
+}
+
+TEST(PanelScreenTest, HexDisplayAfterOut4) {
+    // OUT 4 at 0000 with X = P = 0 sends the byte at 0001.
+    Harness::RunMonitor("E0=64 A5 68\nX\n");
+    ExpectHexDisplay(0xA5);
+    Harness::RunMonitor("E0=64 00 68\nX\n");
+    ExpectHexDisplay(0x00);
+}
+
+TEST(PanelScreenTest, FlagLampsFromTheLineEditor) {
+    Harness::RunMonitor("{F1 down}{Wait 50}");
+    ExpectCell(10, 31, 219, 10, 2);
+    Harness::RunMonitor("{F1 down}{Wait 50}{F1 up}{Wait 50}");
+    ExpectCell(10, 31, 219, 2, 2);
+    Harness::RunMonitor("{Alt+F3}{Wait 50}");
+    ExpectCell(10, 43, 219, 10, 2);
+    Harness::RunMonitor("{Alt+F3}{Alt+F3}{Wait 50}");
+    ExpectCell(10, 43, 219, 2, 2);
+    // A redraw after a command shows the held flag too.
+    Harness::RunMonitor("{F2 down}{Wait 50}\n");
+    ExpectCell(10, 37, 219, 10, 2);
+}
+
+TEST(PanelScreenTest, ShiftFunctionKeysFlipTheSwitches) {
+    Harness::RunMonitor("", 3);
+    const uint8_t before = inpPort[4];
+    Harness::RunMonitor("{Shift+F1}{Shift+F8}{Wait 50}", 3);
+    EXPECT_EQ(inpPort[4], uint8_t(before ^ 0x81));
+    ExpectSwitches(uint8_t(before ^ 0x81));
+    // The keys reached no command: the prompt line is still empty.
+    EXPECT_EQ(Harness::Row(49), ">");
 }
 
 }  // namespace
