@@ -3,6 +3,7 @@
 //   Run*   ExecuteInstructions with every per-pass duty (spinner, function-key
 //          poll, key poll), as G runs it;
 //   Bare*  the same programs through ExecuteOpcode alone, the yardstick;
+//   PassDuties  the spinner, function-key poll and key poll of one pass alone;
 //   Trace  a T run, whose passes add a full panel redraw (its pause goes to the
 //          headless backend's virtual clock and costs nothing).
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
+#include "panel/keys.h"
 #include "panel/panel.h"
 #include "platform/console.h"
 #include "platform/headless.h"
@@ -193,6 +195,19 @@ void BM_BareTightLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTightCount);
 }
 
+// The three per-pass duties alone, as a run calls them after each instruction
+// when no key is waiting: what a pass costs beyond the instruction itself.
+void BM_PassDuties(benchmark::State& state) {
+    SetUpPlatform();
+    for (auto _ : state) {
+        AdvanceSpinner(1, 2, 2);
+        PollFunctionKeys();
+        std::string key = ReadKey();
+        benchmark::DoNotOptimize(key);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // A T run of the tight loop, 2,000 instructions counted: each pass redraws the
 // whole panel; the 1 ms pause is virtual.
 constexpr int64_t kTraceCount = 2000;
@@ -219,4 +234,5 @@ BENCHMARK(BM_RunCounterLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCounterLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunMixedLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareMixedLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassDuties);
 BENCHMARK(BM_TraceTightLoop)->Unit(benchmark::kMillisecond);

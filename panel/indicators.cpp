@@ -123,10 +123,9 @@ void AdvanceSpinner(int16_t step, int16_t row, int16_t column) {
     spinnerIndex = int16_t(position);
     // A position outside 1-4 (only before the first step) shows the first glyph.
     const int index = unsigned(position - 1) < 4u ? position : 0;
-    // Runs after every instruction of a run, where the colour is always 7 on 0
-    // (every routine of the pass ends so); the direct cell write leaves cursor
-    // and colour alone, so no colour call is spent here.
+    // The direct cell write leaves the cursor where it is.
     Cell(row, column, kGlyphs[index], 10, 0);
+    Console::SetColor(7, 0);
 }
 
 void AdvanceLargeSpinner(int16_t step, int16_t row, int16_t column) {

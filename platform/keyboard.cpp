@@ -54,32 +54,40 @@ bool* HeldSlot(int32_t code) {
     return nullptr;
 }
 
-// Whether the last PollKey found the buffer empty: an input routine that then
-// paces itself is waiting for a key.
-bool lastPollEmpty = true;
-
 inline void CheckPollHook() {
     if (Backend::pollHookArmed) Backend::pollHook();
 }
 
 }  // namespace
 
-std::string PollKey() {
+namespace Queue {
+
+std::atomic<int> typedWaiting{0};
+std::atomic<int> eventsWaiting{0};
+// Whether the last PollKey found the buffer empty: an input routine that then
+// paces itself is waiting for a key.
+bool lastPollEmpty = true;
+
+std::string TakeTyped() {
     CheckPollHook();
     uint16_t entry;
     lastPollEmpty = !typed.Pop(entry);
     if (lastPollEmpty) return std::string();
+    typedWaiting.fetch_sub(1, std::memory_order_relaxed);
     if (entry & 0x100) return std::string{'\0', char(entry & 0xFF)};
     return std::string(1, char(entry & 0xFF));
 }
 
-int32_t PollKeyEvent() {
+int32_t TakeEvent() {
     CheckPollHook();
     int32_t code;
     if (!events.Pop(code)) return 0;
+    eventsWaiting.fetch_sub(1, std::memory_order_relaxed);
     if (bool* slot = HeldSlot(code < 0 ? -code : code)) *slot = code > 0;
     return code;
 }
+
+}  // namespace Queue
 
 bool IsKeyDown(int32_t code) {
     bool* slot = HeldSlot(code);
@@ -95,7 +103,8 @@ std::string WaitKey() {
 }
 
 void Flush() {
-    typed.Drain();
+    uint16_t entry;
+    while (typed.Pop(entry)) Queue::typedWaiting.fetch_sub(1, std::memory_order_relaxed);
     // Events still update the held-key table so that it stays in step.
     while (PollKeyEvent() != 0) {
     }
@@ -104,19 +113,27 @@ void Flush() {
 bool PushTyped(const std::string& entry) {
     if (entry.empty()) return false;
     uint16_t value = entry[0] == '\0' && entry.size() > 1 ? uint16_t(0x100 | uint8_t(entry[1])) : uint8_t(entry[0]);
-    return typed.Push(value);
+    if (!typed.Push(value)) return false;
+    Queue::typedWaiting.fetch_add(1, std::memory_order_release);
+    return true;
 }
 
-bool PushEvent(int32_t code) { return events.Push(code); }
+bool PushEvent(int32_t code) {
+    if (!events.Push(code)) return false;
+    Queue::eventsWaiting.fetch_add(1, std::memory_order_release);
+    return true;
+}
 
-bool LastPollWasEmpty() { return lastPollEmpty; }
+bool LastPollWasEmpty() { return Queue::lastPollEmpty; }
 
 bool HasPending() { return !typed.Empty() || !events.Empty(); }
 
 void Reset() {
-    lastPollEmpty = true;
+    Queue::lastPollEmpty = true;
     typed.Drain();
     events.Drain();
+    Queue::typedWaiting.store(0);
+    Queue::eventsWaiting.store(0);
     held.fill(false);
     modifierHeld.fill(false);
 }

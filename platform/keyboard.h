@@ -1,8 +1,11 @@
 // The keyboard: a 15-key typed-key buffer and a key-event queue, both filled by
 // the console layer and read by the system's logic.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "platform/backend.h"
 
 namespace Keyboard {
 
@@ -16,11 +19,31 @@ constexpr int32_t kLeftCtrl = 100306;
 constexpr int32_t kRightAlt = 100307;
 constexpr int32_t kLeftAlt = 100308;
 
+// How many typed keys and events wait. The queues keep them; the polls below
+// read them so that a poll with nothing waiting (once per emulated
+// instruction during a run) costs two loads.
+namespace Queue {
+extern std::atomic<int> typedWaiting;
+extern std::atomic<int> eventsWaiting;
+extern bool lastPollEmpty;
+std::string TakeTyped();
+int32_t TakeEvent();
+}  // namespace Queue
+
 // "" when the buffer is empty; one character for an ordinary key; NUL and the
 // PC keyboard scan code for an extended key. Never waits.
-std::string PollKey();
+inline std::string PollKey() {
+    if (!Backend::pollHookArmed && Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
+        Queue::lastPollEmpty = true;
+        return std::string();
+    }
+    return Queue::TakeTyped();
+}
 // The next key event: +code for a press, -code for a release, 0 when none.
-int32_t PollKeyEvent();
+inline int32_t PollKeyEvent() {
+    if (!Backend::pollHookArmed && Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
+    return Queue::TakeEvent();
+}
 // Whether the key with this event code is held, as of the last event handed out.
 bool IsKeyDown(int32_t code);
 // Waits for a typed key and returns it.

@@ -71,6 +71,9 @@ protected:
         ExecuteInstructions();
     }
     static void Step() { Run(""); }
+    // A counted run long enough for every program here to reach its stop, so
+    // that a stop that fails to happen ends the run instead of hanging it.
+    static void RunToStop() { Run("1000000"); }
 
     static int ToneCount() {
         int n = 0;
@@ -461,7 +464,7 @@ TEST_F(EngineTest, TheLowestSlotOfAnAddressIsReported) {
         Fill(0x100, 0x1FF, 0x11);
         regR[0] = 0x100;
         for (auto [slot, address] : c.slots) breakpointAddr[size_t(slot)] = address;
-        Run("0");
+        RunToStop();
         EXPECT_EQ(regR[0], c.stop);
         EXPECT_EQ(breakIndex, c.slot);
         EXPECT_EQ(breakpointScanLimit, c.scanLimit);
@@ -475,10 +478,10 @@ TEST_F(EngineTest, BreakpointsWithSlotsOneAndSevenStopAtEither) {
     regR[0] = 0x100;
     breakpointAddr[1] = 0x110;
     breakpointAddr[7] = 0x120;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[0], 0x110);
     EXPECT_EQ(breakIndex, 1);
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[0], 0x120);
     EXPECT_EQ(breakIndex, 7);
     EXPECT_EQ(regR[1], 0x20);
@@ -489,11 +492,11 @@ TEST_F(EngineTest, ResumingExecutesTheStoppedInstructionAndStopsThereOnTheNextAr
     Place(0x100, {0x11, 0x30, 0x00});
     regR[0] = 0x100;
     breakpointAddr[4] = 0x100;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[1], 0);
     EXPECT_EQ(breakResumeAddress, 0x100);
     Headless::ClearEvents();
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[1], 1);
     EXPECT_EQ(regR[0], 0x100);
     EXPECT_EQ(breakResumeAddress, 0x100);
@@ -514,7 +517,7 @@ TEST_F(EngineTest, ABreakpointOnAnImmediateByteStopsAfterTheRead) {
     Place(0x100, {0xF8, 0x42, 0x11});
     regR[0] = 0x100;
     breakpointAddr[0] = 0x101;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regD, 0x42);
     EXPECT_EQ(regR[0], 0x102);
     EXPECT_EQ(regR[1], 0);
@@ -528,7 +531,7 @@ TEST_F(EngineTest, ABreakpointOnAWrittenByteReportsTheWrite) {
     regR[4] = 0x300;
     regD = 0x99;
     breakpointAddr[2] = 0x300;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(memory[0x300], 0x99);
     EXPECT_EQ(regR[0], 0x106);
     ExpectReport("   Breakpoint #2 due to memory write for address 0300  (PC was 0105)");
@@ -557,7 +560,7 @@ TEST_F(EngineTest, BranchesAndSkipsNotTakenReadNothing) {
         Place(0x100, c.code);
         // Breakpoints on every byte the instruction steps over.
         for (uint16_t a = 0x101; a < c.breakAt; ++a) breakpointAddr[size_t(a - 0x101)] = a;
-        Run("0");
+        RunToStop();
         EXPECT_EQ(breakIndex, -1);
         ExpectReport("   Breakpoint encountered for address " + FormatHex4(c.breakAt) + "  (PC was " +
                      FormatHex4(c.breakAt) + ")");
@@ -567,7 +570,7 @@ TEST_F(EngineTest, BranchesAndSkipsNotTakenReadNothing) {
     Place(0x100, {0x32, 0x50});
     regR[0] = 0x100;
     breakpointAddr[0] = 0x101;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[0], 0x150);
     ExpectReport("   Breakpoint #0 due to memory read for address 0101  (PC was 0100)");
 }
@@ -575,7 +578,7 @@ TEST_F(EngineTest, BranchesAndSkipsNotTakenReadNothing) {
 TEST_F(EngineTest, TheBreakOpcodeStopsExceptAtAddressZero) {
     memory[0x200] = 0x68;
     regR[0] = 0x200;
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[0], 0x201);
     EXPECT_EQ(breakIndex, -1);
     EXPECT_EQ(breakAddress, 0x200);
@@ -584,7 +587,7 @@ TEST_F(EngineTest, TheBreakOpcodeStopsExceptAtAddressZero) {
 
     SetUp();
     Place(0x0000, {0x68, 0x11, 0x68});
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regR[1], 1);
     EXPECT_EQ(regR[0], 0x0003);
     ExpectReport("   Breakpoint encountered for address 0002  (PC was 0002)");
@@ -607,7 +610,7 @@ TEST_F(EngineTest, EscInThePassOfAStopEndsTheRunSilently) {
         regR[0] = 0x200;
         breakpointAddr[0] = c.breakpoint;
         Keyboard::PushTyped(std::string(1, char(27)));
-        Run("0");
+        Run("0");  // G: ESC ends it in its first pass
         ExpectNoReport();
         EXPECT_EQ(execCount, 0);
         EXPECT_EQ(breakResumeAddress, 0);
@@ -640,7 +643,7 @@ TEST_F(EngineTest, TraceModeReportsADataStopAfterThePassesPause) {
     breakpointAddr[0] = 0x101;
     traceDelayMs = 40;
     const double before = Headless::VirtualMs();
-    Run("0");
+    RunToStop();
     EXPECT_GE(Headless::VirtualMs() - before, 40.0);
     ExpectReport("   Breakpoint #0 due to memory read for address 0101  (PC was 0100)");
 }
@@ -654,7 +657,7 @@ TEST_F(EngineTest, ATypedKeyIsLatchedAndReadByInp3) {
     regX = 3;
     regR[3] = 0x300;
     Keyboard::PushTyped("A");
-    Run("0");
+    RunToStop();
     EXPECT_EQ(regD, 0x41);
     EXPECT_EQ(memory[0x300], 0x41);
     EXPECT_EQ(inpPort[3], 0);
