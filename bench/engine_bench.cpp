@@ -85,24 +85,12 @@ void SetUpPlatform() {
 
 // The machine as every run of a program finds it.
 void LoadProgram(const std::vector<uint8_t>& program) {
-    memory.fill(0);
+    ClearMachineState();
     uint16_t at = kStart;
     for (uint8_t b : program) memory[at++] = b;
-    regR.fill(0);
     regR[0] = kStart;
     regR[5] = 48;
-    regP = 0;
-    regX = 0;
-    regD = 0;
-    regDF = 0;
-    regIE = 1;
-    regQ = 0;
-    breakpointAddr.fill(0);
     breakpointScanLimit = -1;
-    breakAddress = 0;
-    breakResumeAddress = 0;
-    traceDelayMs = 0;
-    execCount = 0;
     Console::Locate(20, 1);
 }
 

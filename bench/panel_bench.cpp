@@ -85,4 +85,3 @@ BENCHMARK(BM_DrawHexDisplay);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -2,7 +2,7 @@
 // around it, and the per-pass duties (spinner, function keys, typed keys,
 // trace redraw). This is the program's hot loop: the machine state is plain
 // program-wide data, every opcode is one case of a single switch, and the
-// data-breakpoint check costs two compares when no breakpoint is set.
+// data-breakpoint check is a single compare when no breakpoint is set.
 #include "machine/engine.h"
 
 #include <cmath>

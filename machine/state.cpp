@@ -33,3 +33,24 @@ int16_t ComputeBreakpointScanLimit() {
         if (breakpointAddr[size_t(slot)] != 0) return slot;
     return -1;
 }
+
+void ClearMachineState() {
+    memory.fill(0);
+    memorySize = 65536;
+    regR.fill(0);
+    regD = regDF = regP = regQ = regT = regX = 0;
+    regIE = 1;
+    efFlag.fill(0);
+    inpPort.fill(0);
+    outPort.fill(0);
+    breakpointAddr.fill(0);
+    breakpointScanLimit = 0;
+    breakAddress = 0;
+    breakIndex = 0;
+    breakResumeAddress = 0;
+    breakReason.clear();
+    execCount = 0;
+    traceDelayMs = 0;
+    instrAddress = 0;
+    opcode = 0;
+}

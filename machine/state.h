@@ -35,5 +35,9 @@ extern int16_t traceDelayMs;   // 0 = no trace, else 1-1000
 extern uint16_t instrAddress;  // R(P) at the start of the pass
 extern int16_t opcode;
 
+// Every variable above to its start-up value: memory and registers 0, IE 1,
+// no breakpoint, no run.
+void ClearMachineState();
+
 // The highest slot whose address is non-zero, or -1.
 int16_t ComputeBreakpointScanLimit();

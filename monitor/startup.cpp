@@ -48,13 +48,6 @@ void StartMonitor() {
     cmdCodeIsRLine = false;
     errorNumber = 0;
     dumpAddress = 0;
-    breakpointAddr.fill(0);
-    breakpointScanLimit = 0;
-    breakAddress = breakResumeAddress = 0;
-    breakIndex = 0;
-    breakReason = "";
-    traceDelayMs = 0;
-    instrAddress = 0;
     spinnerIndex = 0;
     largeSpinnerIndex = 0;
     panelFrameColor = 8;
@@ -63,8 +56,7 @@ void StartMonitor() {
     nextInstructionText = "";
     lastInstructionText = "";
     Console::Clear();
-    memory.fill(0);
-    regR.fill(0);
+    ClearMachineState();
     SetPowerOnState();
     execCount = 0;
     DrawPanel();

@@ -77,7 +77,9 @@ void Tab() {
 void ControlCode(uint8_t c) {
     int row = cursorRow.load(std::memory_order_relaxed);
     int column = cursorColumn.load(std::memory_order_relaxed);
-    if (column > kWidth) column = kWidth;
+    // After the last column the cursor waits to wrap: left of it is column 120.
+    const bool wrapPending = column > kWidth;
+    if (wrapPending) column = kWidth;
     switch (c) {
         case 7: Bell(); return;
         case 9: Tab(); return;
@@ -94,7 +96,9 @@ void ControlCode(uint8_t c) {
             }
             break;
         case 29:  // left
-            if (column > 1) {
+            if (wrapPending) {
+                // already on column 120
+            } else if (column > 1) {
                 --column;
             } else if (row > 1 && row != kHeight) {
                 --row;

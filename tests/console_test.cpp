@@ -80,6 +80,16 @@ TEST_F(ConsoleTest, CursorMovesByControlCodes) {
     }
 }
 
+TEST_F(ConsoleTest, LeftAfterTheLastColumnComesBackToIt) {
+    // A terminal backspace (left, blank, left) after a full row erases column 120.
+    Console::Locate(10, 1);
+    Console::Print(std::string(120, 'z'));
+    Console::Print("\x1d \x1d");
+    EXPECT_EQ(Harness::Row(10), std::string(119, 'z'));
+    EXPECT_EQ(Console::GetCursorRow(), 10);
+    EXPECT_EQ(Console::GetCursorColumn(), 120);
+}
+
 TEST_F(ConsoleTest, OtherCodesShowTheirGlyphsAndTheBellSounds) {
     Console::Locate(3, 1);
     Console::Print(std::string("\x00\x08\x1b\x7f", 4));

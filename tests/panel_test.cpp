@@ -68,16 +68,12 @@ protected:
         Keyboard::Reset();
         CreateTextConstants();
         InitTables();
-        memory.fill(0);
-        regR.fill(0);
-        regD = regDF = regIE = regP = regQ = regT = regX = 0;
-        efFlag.fill(0);
+        ClearMachineState();
+        regIE = 0;
         for (size_t i = 1; i <= 7; ++i) {
             inpPort[i] = uint8_t(0x11 * i);
             outPort[i] = uint8_t(0xA0 + i);
         }
-        breakpointAddr.fill(0);
-        breakpointScanLimit = 0;  // as at start-up: no slot is set
         panelFrameColor = 8;
         panelShownPC = 65535;
         panelRefreshPending = false;
