@@ -11,14 +11,6 @@
 #include "platform/text.h"
 #include "text/text.h"
 
-namespace {
-
-// The quick command list, after the error tone for a code the loop does not know.
-void ShowQuickHelp(bool withTone) {
-    if (withTone) ErrorBeep();
-    Console::Print(cursorLeft + " Commands: " + quickHelpText, true);
-}
-
 // Splits the upper-cased line in cmdArgs into cmdCode and its parameters.
 void SplitCommand() {
     cmdCode = Text::Left(cmdArgs, 1);
@@ -46,6 +38,14 @@ void SplitCommand() {
         cmdCode = "CLS";
         cmdArgs = "";
     }
+}
+
+namespace {
+
+// The quick command list, after the error tone for a code the loop does not know.
+void ShowQuickHelp(bool withTone) {
+    if (withTone) ErrorBeep();
+    Console::Print(cursorLeft + " Commands: " + quickHelpText, true);
 }
 
 // T: the trace delay from the parameters, 100 ms when it is out of 1-1000.

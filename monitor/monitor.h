@@ -16,8 +16,10 @@ void MonitorMain();
 void StartMonitor();
 void SetPowerOnState();
 void RunCommandLoop();
-// One typed line through the loop's steps 3-10 (tests drive the loop through it).
+// One typed line through the loop: repeat, split, dispatch, panel redraw.
 void RunCommandLine(const std::string& line);
+// Splits the upper-cased line in cmdArgs into cmdCode and its parameters.
+void SplitCommand();
 
 // The program-wide error trap: the platform's error handler.
 void TrapError(int errorCode);

@@ -26,6 +26,46 @@ int ToneCount() {
     return n;
 }
 
+TEST(LoopTest, SplitsCodeAndParameters) {
+    struct Case {
+        const char* line;
+        const char* code;
+        const char* args;
+    } cases[] = {
+        {"FL I BLINK", "FL", " I BLINK"},   // the rest is not trimmed again
+        {"FS I NAME 0 F", "FS", " I NAME 0 F"},
+        {"FD", "FD", ""},
+        {"FX1", "FX", "1"},
+        {"F", "F", ""},
+        {"LL", "LL", ""},
+        {"L100", "L", "100"},
+        {"GO", "GO", ""},
+        {"G1", "G", "1"},
+        {"SS5", "SS", "5"},
+        {"S5", "S", "5"},
+        {"MC100 200 5", "MC", "100 200 5"},
+        {"MM=FFFF", "MM", "=FFFF"},
+        {"MX", "M", "X"},
+        {"CLM 55", "CLM", "55"},
+        {"CLM", "CLM", ""},
+        {"CLM LR", "CLR", ""},
+        {"CLR", "CLR", ""},
+        {"CLR  ", "CLR", ""},
+        {"CLR X", "C", "LR X"},
+        {"CLS", "CLS", ""},
+        {"C 1+2", "C", " 1+2"},
+        {"R3=12", "R", "3=12"},
+        {"?", "?", ""},
+        {"BP3=1", "B", "P3=1"},
+    };
+    for (const Case& c : cases) {
+        cmdArgs = c.line;
+        SplitCommand();
+        EXPECT_EQ(cmdCode, c.code) << c.line;
+        EXPECT_EQ(cmdArgs, c.args) << c.line;
+    }
+}
+
 TEST(LoopTest, StartUpShowsAboutBoxFromRow13AndThePrompt) {
     RunMonitor("");
     EXPECT_EQ(Row(12), "");
