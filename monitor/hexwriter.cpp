@@ -35,6 +35,18 @@ std::string IntelHexRecord(int32_t& saveStart, int32_t saveEnd) {
     return record;
 }
 
+// A name beside the target that no file or folder carries yet (in any letter
+// case, as the file operations match names), so the save writes into, and on
+// failure removes, only a file of its own. "" when every candidate is taken.
+std::string NewFileBeside(const std::string& target) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string candidate = target + ".tmp";
+        if (n > 0) candidate += Text::TrimLeft(Text::FormatNumber(n));
+        if (!FileSystem::FileExists(candidate) && !FileSystem::DirectoryExists(candidate)) return candidate;
+    }
+    return "";
+}
+
 void ReportSaveFailure(const std::string& saveFileName, int16_t failure) {
     Console::Print("Problem saving file: '" + saveFileName + "'  (" + GetErrorText(failure, -1) + ")", true);
 }
@@ -99,7 +111,11 @@ void SaveIntelHex() {
     std::string target = saveFileName;
     if (FileSystem::DirectoryExists("1802programs")) target = FileSystem::JoinPath("1802programs", saveFileName);
     target = FileSystem::ResolvePath(target);
-    std::string partial = target + ".tmp";
+    std::string partial = NewFileBeside(target);
+    if (partial.empty()) {
+        ReportSaveFailure(saveFileName, 58);  // 58: file already exists
+        return;
+    }
 
     // 11. Open the new file.
     errorNumber = 0;

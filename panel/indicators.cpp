@@ -2,7 +2,7 @@
 // toggle switches and their lamps, Q lamp) and the activity spinner. The
 // engine calls some of them after single instructions, so each one writes
 // only its own cells, straight into the grid: the cursor is never moved and
-// the routines end with the colour at 7 on 0 (the spinner leaves it as it is).
+// every routine ends with the colour at 7 on 0.
 #include <string>
 
 #include "isa/isa.h"

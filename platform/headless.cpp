@@ -40,11 +40,14 @@ double RealMs() {
 
 void Rearm() { Backend::pollHookArmed = timedPending || guardPending; }
 
-// Takes the pauses at the front of the script: the next key waits for the last of them.
+// Takes the pauses at the front of the script: the next key waits until all of
+// them have passed. Once the script is used up, a run still polling ends after
+// a while (the guard).
 void ArmWaits() {
     while (!script.empty() && script.front().isWait) {
+        if (!timedPending) deadlineMs = RealMs();
         timedPending = true;
-        deadlineMs = RealMs() + script.front().waitMs;
+        deadlineMs += script.front().waitMs;
         virtualMs += script.front().waitMs;
         script.pop_front();
     }
@@ -55,12 +58,14 @@ void ArmWaits() {
     Rearm();
 }
 
+// Hands over the next key, then arms the pauses that follow it.
 void Deliver() {
-    if (script.empty()) return;
-    Item item = script.front();
-    script.pop_front();
-    if (!item.typed.empty()) Keyboard::PushTyped(item.typed);
-    for (int32_t e : item.events) Keyboard::PushEvent(e);
+    if (!script.empty() && !script.front().isWait) {
+        Item item = script.front();
+        script.pop_front();
+        if (!item.typed.empty()) Keyboard::PushTyped(item.typed);
+        for (int32_t e : item.events) Keyboard::PushEvent(e);
+    }
     ArmWaits();
 }
 
@@ -70,6 +75,8 @@ void OnPoll() {
     if (timedPending) {
         timedPending = false;
         Rearm();
+        // A pause that ends the script ends the drive once it has passed.
+        if (script.empty()) throw ScriptEnded();
         Deliver();
         return;
     }
@@ -82,6 +89,8 @@ void FeedWhenIdle(bool drainEvents) {
         while (Keyboard::PollKeyEvent() != 0) {
         }
     if (Keyboard::HasPending()) return;
+    // Pauses at the start of the script pass here too.
+    if (!timedPending && !script.empty() && script.front().isWait) ArmWaits();
     if (timedPending) {
         double wait = deadlineMs - RealMs();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));

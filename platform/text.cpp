@@ -9,7 +9,7 @@
 namespace Text {
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsSkipped(char c) { return c == ' ' || c == '\t'; }
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -188,16 +188,6 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
          }},
         {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX",
          [] { EXPECT_TRUE(FolderEntries(".").empty()); }},
-        {"the new file cannot be created beside an existing target",
-         [] {
-             WriteFile("PROG.HEX", "the old file");
-             fs::create_directory("PROG.HEX.tmp");
-         },
-         "I PROG 0 F", "PROG.HEX",
-         [] {
-             EXPECT_EQ(ReadFile("PROG.HEX"), "the old file");
-             EXPECT_TRUE(fs::is_directory("PROG.HEX.tmp"));
-         }},
         {"the programs folder holds a folder of the target's name",
          [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX",
          [] {
@@ -215,6 +205,64 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
         EXPECT_EQ(line, "Problem saving file: '" + c.shownName + "'  (" + GetErrorText(errorNumber, -1) + ")");
         EXPECT_EQ(line.find("Saved"), std::string::npos);
         c.check();
+    }
+}
+
+// A target name of 255 characters: no name beside it can be created, so the
+// save fails before it writes anything and the old target stays.
+TEST_F(HexWriterTest, TheNewFileCannotBeCreatedBesideAnExistingTarget) {
+    const std::string name(251, 'L');
+    const fs::path target = name + ".HEX";
+    WriteFile(target, "the old file");
+    Console::Reset();
+    cmdArgs = "I " + name + " 0 F";
+    errorNumber = 0;
+    SaveIntelHex();
+    EXPECT_NE(errorNumber, 0);
+    // The line is longer than a row and runs on over rows 2 and 3.
+    EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3),
+              "Problem saving file: '" + target.string() + "'  (" + GetErrorText(errorNumber, -1) + ")");
+    EXPECT_EQ(ReadFile(target), "the old file");
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+}
+
+// The new file is one that did not exist: files and folders that already
+// carry the names the save might use beside the target are left alone, on
+// success and on failure.
+TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> files, folders;
+        bool targetIsFolder;
+    };
+    const std::vector<Case> cases = {
+        {"a file of the first name", {"PROG.HEX.tmp"}, {}, false},
+        {"a file of the first name in other letter case", {"prog.hex.TMP"}, {}, false},
+        {"a folder and a file", {"PROG.HEX.tmp1"}, {"PROG.HEX.tmp"}, false},
+        {"a failed save", {"PROG.HEX.tmp"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        for (const std::string& name : c.files) WriteFile(name, "keep " + name);
+        for (const std::string& name : c.folders) fs::create_directory(name);
+        if (c.targetIsFolder) fs::create_directory("PROG.HEX");
+        std::vector<std::string> expected = FolderEntries(".");
+        if (!c.targetIsFolder) {
+            expected.push_back("PROG.HEX");
+            std::sort(expected.begin(), expected.end());
+        }
+        errorNumber = 0;
+        std::string line = FS("I PROG 0 0");
+        if (c.targetIsFolder) {
+            EXPECT_EQ(line, "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
+        } else {
+            EXPECT_EQ(line, "Saved to output file: PROG.HEX");
+            EXPECT_EQ(ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
+        }
+        EXPECT_EQ(FolderEntries("."), expected);
+        for (const std::string& name : c.files) EXPECT_EQ(ReadFile(name), "keep " + name);
+        for (const std::string& name : c.folders) EXPECT_TRUE(fs::is_directory(name));
     }
 }
 

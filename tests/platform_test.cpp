@@ -49,6 +49,7 @@ TEST_F(PlatformTest, ParseNumberReadsWhatFitsAndStops) {
         {"1e", 1},      {".5", 0.5},       {"-.5", -0.5},      {"1-2", 1},       {"&H10", 16},
         {"&hff", 255},  {"&H", 0},         {"&H1G", 1},        {"&H 1", 0},      {"&O17", 15},
         {"A", 0},       {"-", 0},          {"3.5", 3.5},       {"1D2", 100},
+        {"1\n2", 1},    {"\n5", 0},        {"1\t2", 12},       {"1\r2", 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Text::ParseNumber(c.text), c.value) << c.text;
     EXPECT_EQ(lastError, 0);

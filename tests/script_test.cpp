@@ -75,6 +75,29 @@ TEST(ScriptTest, QuitEndsAfterAKey) {
     EXPECT_EQ(Stripped(lines[49]), "Press any key to continue");
 }
 
+TEST(ScriptTest, PausesHandTheNextKeyToARun) {
+    // E0=30 00 is a branch to itself: the run ends only by ESC or by the driver.
+    int code = -1;
+    auto lines = Lines(Harness::RunDriver("", "E0=30 00\nG\n{Wait 20}{Wait 20}{Esc}?\n", &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[43]), ">G");
+    EXPECT_EQ(Stripped(lines[44]), "1802 emulation: <ESCape> to stop");
+    EXPECT_EQ(Stripped(lines[45]), ">?");
+    // A pause that ends the script ends the drive once it has passed, even while
+    // the program is still running.
+    lines = Lines(Harness::RunDriver("", "E0=30 00\nG\n{Wait 20}", &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[46]), ">G");
+    EXPECT_EQ(Stripped(lines[47]), "1802 emulation: <ESCape> to stop");
+    // A pause at the start of the script is waited out before the first key.
+    lines = Lines(Harness::RunDriver("", "{Wait 10}?\n", &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[45]), ">?");
+}
+
 TEST(ScriptTest, BadOptionsAndScriptsAreRefused) {
     int code = 0;
     Harness::RunDriver("--nonsense", "", &code);
