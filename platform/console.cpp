@@ -163,7 +163,7 @@ void TabToNextZone() {
 }
 
 void Locate(int row, int column) {
-    if (row < 1 || row > kHeight || column < 1 || column > kWidth) {
+    if (row < 1 || row > kHeight || column < 1 || column > kWidth + 1) {
         Platform::RaiseError(5);
         return;
     }
@@ -188,10 +188,7 @@ void Clear() {
 
 int GetCursorRow() { return cursorRow.load(std::memory_order_relaxed); }
 
-int GetCursorColumn() {
-    int column = cursorColumn.load(std::memory_order_relaxed);
-    return column > kWidth ? kWidth : column;
-}
+int GetCursorColumn() { return cursorColumn.load(std::memory_order_relaxed); }
 
 int GetWidth() { return kWidth; }
 

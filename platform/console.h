@@ -23,6 +23,9 @@ void SetTextMode();
 void CenterWindow();
 void Print(const std::string& text, bool lineEnd = false);
 void TabToNextZone();
+// Columns run 1-120; column 121 is the place after a full row, where the next
+// character wraps first. GetCursorColumn reports it and Locate takes it back,
+// so a saved and restored cursor keeps a pending wrap.
 void Locate(int row, int column);
 void LocateColumn(int column);
 void ShowCursor(bool visible);

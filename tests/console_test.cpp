@@ -90,6 +90,21 @@ TEST_F(ConsoleTest, LeftAfterTheLastColumnComesBackToIt) {
     EXPECT_EQ(Console::GetCursorColumn(), 120);
 }
 
+TEST_F(ConsoleTest, SavedCursorKeepsAPendingWrap) {
+    // A drawing routine that saves and restores the cursor after a full row
+    // (the panel redraw in a trace) must not make the next character overwrite column 120.
+    Console::Locate(20, 1);
+    Console::Print(std::string(120, 'a'));
+    int row = Console::GetCursorRow(), column = Console::GetCursorColumn();
+    EXPECT_EQ(column, 121);
+    Console::Locate(1, 1);
+    Console::Print("panel");
+    Console::Locate(row, column);
+    Console::Print("b");
+    EXPECT_EQ(Harness::Row(20), std::string(120, 'a'));
+    EXPECT_EQ(Harness::Row(21), "b");
+}
+
 TEST_F(ConsoleTest, OtherCodesShowTheirGlyphsAndTheBellSounds) {
     Console::Locate(3, 1);
     Console::Print(std::string("\x00\x08\x1b\x7f", 4));
