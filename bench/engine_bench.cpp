@@ -128,6 +128,17 @@ void RunProgram(benchmark::State& state, const std::vector<uint8_t>& program) {
     state.SetItemsProcessed(state.iterations() * perRun);
 }
 
+// Fetch and execute, nothing else: the yardstick for the run loop.
+void ExecuteBare(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        uint16_t& pc = regR[size_t(regP)];
+        const uint8_t op = memory[pc];
+        pc = uint16_t(pc + 1);
+        ExecuteOpcode(op);
+    }
+    benchmark::DoNotOptimize(regR);
+}
+
 void BareProgram(benchmark::State& state, const std::vector<uint8_t>& program) {
     SetUpPlatform();
     const int64_t perRun = CountInstructions(program);
@@ -135,13 +146,7 @@ void BareProgram(benchmark::State& state, const std::vector<uint8_t>& program) {
         state.PauseTiming();
         LoadProgram(program);
         state.ResumeTiming();
-        for (int64_t i = 0; i < perRun; ++i) {
-            uint16_t& pc = regR[size_t(regP)];
-            const uint8_t op = memory[pc];
-            pc = uint16_t(pc + 1);
-            ExecuteOpcode(op);
-        }
-        benchmark::DoNotOptimize(regR);
+        ExecuteBare(perRun);
     }
     state.SetItemsProcessed(state.iterations() * perRun);
 }
@@ -172,13 +177,7 @@ void BM_BareTightLoop(benchmark::State& state) {
         state.PauseTiming();
         LoadProgram(kTightLoop);
         state.ResumeTiming();
-        for (int64_t i = 0; i < kTightCount; ++i) {
-            uint16_t& pc = regR[size_t(regP)];
-            const uint8_t op = memory[pc];
-            pc = uint16_t(pc + 1);
-            ExecuteOpcode(op);
-        }
-        benchmark::DoNotOptimize(regR);
+        ExecuteBare(kTightCount);
     }
     state.SetItemsProcessed(state.iterations() * kTightCount);
 }

@@ -9,17 +9,6 @@
 
 namespace {
 
-// The value of a token of hexadecimal digits modulo 65536, exact for any
-// number of digits (only the last four matter).
-uint16_t HexDigitsModulo65536(const std::string& digits) {
-    uint16_t value = 0;
-    for (char c : digits) {
-        int digit = (c >= '0' && c <= '9') ? c - '0' : (c & ~0x20) - 'A' + 10;
-        value = uint16_t((value << 4) | (digit & 15));
-    }
-    return value;
-}
-
 std::string SlotDigit(int slot) { return Text::TrimLeft(Text::FormatNumber(slot)); }
 
 void ListBreakpoint(int slot) {
@@ -66,7 +55,7 @@ void BreakpointCommand(std::string& args) {
         if (terminator == "=") {
             std::string addressTerminator;
             std::string addressToken = GetHexToken(args, addressTerminator, 0, -1);
-            address = HexDigitsModulo65536(addressToken);
+            address = uint16_t(LeadingHexBits(addressToken));
             setFlag = 1;
         }
         if (setFlag == 1 && address != 0 && slot == -1) {

@@ -8,25 +8,6 @@
 #include "platform/text.h"
 #include "text/text.h"
 
-namespace {
-
-// The low 8 bits of the hexadecimal number formed by the leading digits of a
-// text, exact for any number of digits (only the last two digits matter).
-uint8_t LeadingHexLowByte(const std::string& text) {
-    uint8_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
-        value = uint8_t((value << 4) | digit);
-    }
-    return value;
-}
-
-}  // namespace
-
 // Takes the first character of cmdArgs into takenChar and gives its value as
 // a hexadecimal digit: 0-15 for "0"-"9" and "A"-"F", -1 for anything else.
 int16_t TakeHexDigit(std::string& takenChar) {
@@ -88,7 +69,7 @@ void ClearMemoryCommand(std::string& args) {
         args = FormatHex2(Text::LowBits8(Text::ParseNumber(Text::Mid(args, 2))));
     }
     if (args.empty()) args = "00";
-    uint8_t fillValue = LeadingHexLowByte(args);
+    uint8_t fillValue = uint8_t(LeadingHexBits(args));
     int32_t cells = std::clamp<int32_t>(memorySize, 0, int32_t(memory.size()));
     std::fill(memory.begin(), memory.begin() + cells, fillValue);
 }

@@ -14,17 +14,6 @@ enum class Form { Flag, Nibble, TForm, Byte, Word };
 // What an element name reaches.
 enum class Element { None, D, DF, EF, IE, Inp, Out, P, Q, Reg, T, X, PC, XX, MemByte, MemWord };
 
-// The value of a text of hexadecimal digits modulo 65536, exact for any
-// number of digits.
-uint16_t HexDigitsModulo65536(const std::string& digits) {
-    uint16_t value = 0;
-    for (char c : digits) {
-        int digit = (c >= '0' && c <= '9') ? c - '0' : (c & ~0x20) - 'A' + 10;
-        value = uint16_t((value << 4) | (digit & 15));
-    }
-    return value;
-}
-
 // Register digit 0-F of a one-character text, or -1.
 int HexDigitOf(const std::string& text) {
     if (text.size() != 1) return -1;
@@ -184,7 +173,7 @@ void RegisterCommand(std::string& args) {
         }
         std::string stop;
         std::string digits = GetHexToken(valueText, stop, 4, -1);
-        value = HexDigitsModulo65536(digits);
+        value = uint16_t(LeadingHexBits(digits));
         bool decimal = stop == "." || stop == "+" || stop == "-";
         if (decimal) {
             std::string decimalText = (stop == "." ? std::string() : stop) + valueText;
@@ -210,7 +199,7 @@ void RegisterCommand(std::string& args) {
             Console::Print("Illegal address: '" + addressText + "'", true);
             return;
         }
-        memoryAddress = HexDigitsModulo65536(addressText);
+        memoryAddress = uint16_t(LeadingHexBits(addressText));
         element = word ? Element::MemWord : Element::MemByte;
     } else {
         element = LookUpName(name, index);

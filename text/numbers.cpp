@@ -55,25 +55,13 @@ std::string TakeToken(std::string& text, std::string& terminator, int16_t limit,
     return token;
 }
 
-// Exact value of the leading hexadecimal digits (at most 16 significant ones,
-// so it fits in 64 bits); used where a double cannot hold every low bit.
-uint64_t ExactLeadingHex(const std::string& text) {
-    uint64_t value = 0;
-    for (char c : text) {
-        if (!IsHexDigit(c)) break;
-        char u = UpperCase(c);
-        value = (value << 4) | uint64_t(u <= '9' ? u - '0' : u - 'A' + 10);
-    }
-    return value;
-}
-
 // The low 32 bits of the leading hexadecimal digits. Text::ParseNumber reads
 // the number (and raises error 6 past 16 significant digits, reading 0); a
 // value beyond 2^53 has lost low bits in the double, so those are taken from
 // the digits themselves.
 uint32_t HexLow32(const std::string& text) {
     double value = Text::ParseNumber("&H" + text);
-    if (value >= 9007199254740992.0) return uint32_t(ExactLeadingHex(text));
+    if (value >= 9007199254740992.0) return LeadingHexBits(text);
     return Text::LowBits32(value);
 }
 
@@ -112,5 +100,15 @@ uint8_t HexToByte(const std::string& text) { return uint8_t(HexLow32(text) & 0xF
 uint16_t HexToWord(const std::string& text) { return uint16_t(HexLow32(text) & 0xFFFF); }
 
 int32_t HexToLong(const std::string& text) { return int32_t(HexLow32(text)); }
+
+uint32_t LeadingHexBits(const std::string& text) {
+    uint32_t value = 0;
+    for (char c : text) {
+        if (!IsHexDigit(c)) break;
+        char u = UpperCase(c);
+        value = (value << 4) | uint32_t(u <= '9' ? u - '0' : u - 'A' + 10);
+    }
+    return value;
+}
 
 uint16_t AddAddress(uint16_t address, int16_t offset) { return uint16_t((int32_t(address) + offset) & 0xFFFF); }

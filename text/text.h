@@ -23,6 +23,10 @@ uint8_t HexToByte(const std::string& text);
 uint16_t HexToWord(const std::string& text);
 int32_t HexToLong(const std::string& text);
 uint16_t AddAddress(uint16_t address, int16_t offset);
+// The low 32 bits of the number that the leading hexadecimal digits of a text
+// form, exact for any number of digits (typed addresses and values of any
+// length reduce by their last digits).
+uint32_t LeadingHexBits(const std::string& text);
 
 std::string PadRight(const std::string& text, const std::string& fill, int16_t width);
 std::string PadLeft(const std::string& text, const std::string& fill, int16_t width);
