@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -56,6 +57,47 @@ TEST(ScriptTest, AttrsShowColours) {
     std::string row15 = lines[50 + 14];
     EXPECT_EQ(row15.substr(19 * 3, 2), "f0");
     EXPECT_EQ(row15.size(), 120u * 3 - 1);
+}
+
+// The colour pair of a cell (1-based) in --attrs output.
+std::string Attr(const std::vector<std::string>& lines, int row, int column) {
+    return lines[size_t(50 + row - 1)].substr(size_t(column - 1) * 3, 2);
+}
+
+TEST(ScriptTest, StartUpPanelThroughTheDriver) {
+    auto lines = Lines(Harness::RunDriver("--seed 1 --attrs", "RP=3\nRX=3\n"));
+    ASSERT_EQ(lines.size(), 100u);
+    struct Cell {
+        int row, column;
+        const char* text;  // the character shown, as UTF-8
+        const char* attr;  // foreground and background
+    } cells[] = {
+        {1, 1, "│", "80"},  {1, 3, "D", "70"},  {1, 5, nullptr, "f1"}, {1, 11, nullptr, "f1"},
+        {2, 3, "I", "70"},  {2, 6, nullptr, "71"}, {2, 10, nullptr, "71"},
+        {3, 33, "1", "80"},  // "1802 Registers" in the frame colour
+        {1, 106, " ", "a2"}, {1, 107, "V", "a2"},  // the name legend
+        {5, 103, "8", "80"}, {10, 103, "7", "80"},  // the bit legends
+        {10, 82, "█", nullptr}, {10, 31, "█", "22"},  // Q lamp, EF1 lamp off
+    };
+    for (const Cell& c : cells) {
+        std::string row = lines[size_t(c.row - 1)];
+        if (c.attr) {
+            EXPECT_EQ(Attr(lines, c.row, c.column), c.attr) << c.row << "," << c.column;
+        }
+        if (c.text) {
+            // Columns count characters, not bytes: find the character at the column.
+            size_t at = 0;
+            for (int col = 1; col < c.column; ++col) {
+                do ++at;
+                while (at < row.size() && (uint8_t(row[at]) & 0xC0) == 0x80);
+            }
+            EXPECT_EQ(row.compare(at, std::strlen(c.text), c.text), 0) << c.row << "," << c.column;
+        }
+    }
+    // P = X = 3: the cell of R3 reads "XP=" in 15 on 5.
+    EXPECT_NE(lines[0].find("XP="), std::string::npos);
+    EXPECT_EQ(Attr(lines, 1, 39), "f5");
+    EXPECT_EQ(Attr(lines, 1, 45), "f5");
 }
 
 TEST(ScriptTest, ClipboardPreloadAndPaste) {
