@@ -32,7 +32,7 @@ Hooks current = {
 };
 }  // namespace
 
-bool pollHookArmed = false;
+std::atomic<bool> pollHookArmed{false};
 void (*pollHook)() = nullptr;
 
 void Install(const Hooks& hooks) { current = hooks; }

@@ -1,6 +1,7 @@
 // What differs between the window and the headless backend. The system's code
 // never sees this; only the platform's own facilities call the hooks.
 #pragma once
+#include <atomic>
 #include <string>
 
 namespace Backend {
@@ -23,8 +24,8 @@ void Install(const Hooks& hooks);
 const Hooks& Current();
 
 // Set by a backend that wants to see every keyboard poll (the headless driver's
-// timed keys); checked with one load per poll.
-extern bool pollHookArmed;
+// timed keys, the window's Pause); checked with one load per poll.
+extern std::atomic<bool> pollHookArmed;
 extern void (*pollHook)();
 
 }  // namespace Backend

@@ -38,7 +38,7 @@ double RealMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Rearm() { Backend::pollHookArmed = timedPending || guardPending; }
+void Rearm() { Backend::pollHookArmed.store(timedPending || guardPending, std::memory_order_relaxed); }
 
 // Takes the pauses at the front of the script: the next key waits until all of
 // them have passed. Once the script is used up, a run still polling ends after

@@ -55,7 +55,7 @@ bool* HeldSlot(int32_t code) {
 }
 
 inline void CheckPollHook() {
-    if (Backend::pollHookArmed) Backend::pollHook();
+    if (Backend::pollHookArmed.load(std::memory_order_relaxed)) Backend::pollHook();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ int32_t TakeEvent();
 // "" when the buffer is empty; one character for an ordinary key; NUL and the
 // PC keyboard scan code for an extended key. Never waits.
 inline std::string PollKey() {
-    if (!Backend::pollHookArmed && Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
+    if (!Backend::pollHookArmed.load(std::memory_order_relaxed) && Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
         Queue::lastPollEmpty = true;
         return std::string();
     }
@@ -41,7 +41,7 @@ inline std::string PollKey() {
 }
 // The next key event: +code for a press, -code for a release, 0 when none.
 inline int32_t PollKeyEvent() {
-    if (!Backend::pollHookArmed && Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
+    if (!Backend::pollHookArmed.load(std::memory_order_relaxed) && Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
     return Queue::TakeEvent();
 }
 // Whether the key with this event code is held, as of the last event handed out.

@@ -470,11 +470,17 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
     if (scancode == SDL_SCANCODE_PAUSE && ctrl) Shutdown();  // Ctrl+Break
     if (paused.load(std::memory_order_relaxed)) {
         // The key that ends a pause is swallowed.
-        if (!repeat) paused.store(false, std::memory_order_relaxed);
+        if (!repeat) {
+            paused.store(false, std::memory_order_relaxed);
+            Backend::pollHookArmed.store(false, std::memory_order_relaxed);
+        }
         return;
     }
     if (scancode == SDL_SCANCODE_PAUSE) {
-        if (!repeat) paused.store(true, std::memory_order_relaxed);
+        if (!repeat) {
+            paused.store(true, std::memory_order_relaxed);
+            Backend::pollHookArmed.store(true, std::memory_order_relaxed);
+        }
         return;
     }
     if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && alt) {
@@ -590,9 +596,8 @@ int main() {
 
     Backend::Install({HookSetTitle, HookCenterWindow, HookSleep, HookLimitRate, HookNowMs, HookPlayTone,
                       HookPlayWav, HookGetClipboard, HookSetClipboard, HookWaitKey, HookEndProgram});
-    // Every keyboard poll of the logic waits here while the system is paused.
+    // While the system is paused, every keyboard poll of the logic waits here.
     Backend::pollHook = WaitWhilePaused;
-    Backend::pollHookArmed = true;
 
     std::thread(LogicThread).detach();
 
