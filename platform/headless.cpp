@@ -29,7 +29,12 @@ double virtualMs = 0;
 
 // A timed key: handed to whatever polls the keyboard once real time reaches the deadline.
 bool timedPending = false;
-bool guardPending = false;  // the script is used up: a run still polling ends after a while
+// The guard: a run that goes on without asking for a key ends the drive after
+// a while, sooner when the script is used up than when keys are still to come
+// (they would never be handed over: keys go only to input routines).
+bool guardPending = false;
+constexpr double kUsedUpGuardMs = 3000;
+constexpr double kStalledGuardMs = 10000;
 double deadlineMs = 0;
 unsigned pollCount = 0;
 
@@ -41,8 +46,7 @@ double RealMs() {
 void Rearm() { Backend::pollHookArmed.store(timedPending || guardPending, std::memory_order_relaxed); }
 
 // Takes the pauses at the front of the script: the next key waits until all of
-// them have passed. Once the script is used up, a run still polling ends after
-// a while (the guard).
+// them have passed. Without a pause pending, the guard watches the run.
 void ArmWaits() {
     while (!script.empty() && script.front().isWait) {
         if (!timedPending) deadlineMs = RealMs();
@@ -51,10 +55,8 @@ void ArmWaits() {
         virtualMs += script.front().waitMs;
         script.pop_front();
     }
-    if (script.empty() && !timedPending) {
-        guardPending = true;
-        deadlineMs = RealMs() + 3000;
-    }
+    guardPending = !timedPending;
+    if (guardPending) deadlineMs = RealMs() + (script.empty() ? kUsedUpGuardMs : kStalledGuardMs);
     Rearm();
 }
 

@@ -67,9 +67,12 @@ int main(int argc, char** argv) {
     }
     if (seeded) Random::FixSeed(seed);
 
+    bool stalled = false;
     try {
         MonitorMain();
     } catch (const Headless::ScriptEnded&) {
+        // Keys still to come mean the program ran on without asking for one.
+        stalled = !Headless::ScriptUsedUp();
     } catch (const Headless::ProgramEnded&) {
     }
 
@@ -77,5 +80,10 @@ int main(int argc, char** argv) {
     if (attrs) std::cout << Headless::AttrText();
     if (showEvents)
         for (const std::string& line : Headless::Events()) std::cout << line << "\n";
+    if (stalled) {
+        std::cerr << "vantrel-script: the program ran on without waiting for a key; the rest of the script "
+                     "was not typed (use {Wait N} to type into a run, {Esc} to stop it)\n";
+        return 1;
+    }
     return 0;
 }

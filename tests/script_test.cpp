@@ -140,6 +140,17 @@ TEST(ScriptTest, PausesHandTheNextKeyToARun) {
     EXPECT_EQ(Stripped(lines[45]), ">?");
 }
 
+TEST(ScriptTest, ARunThatNeverAsksForAKeyEndsTheDrive) {
+    // X0 runs without limit and the keys after it only go to an input routine:
+    // the drive ends with the screen and says so instead of hanging.
+    int code = 0;
+    auto lines = Lines(Harness::RunDriver("", "X0\n?\n", &code));
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(Stripped(lines[46]), ">X0");
+    EXPECT_EQ(Stripped(lines[47]), "1802 emulation: <ESCape> to stop");
+}
+
 TEST(ScriptTest, BadOptionsAndScriptsAreRefused) {
     int code = 0;
     Harness::RunDriver("--nonsense", "", &code);
