@@ -139,9 +139,8 @@ void ExecuteBare(int64_t count) {
     benchmark::DoNotOptimize(regR);
 }
 
-void BareProgram(benchmark::State& state, const std::vector<uint8_t>& program) {
+void BareProgram(benchmark::State& state, const std::vector<uint8_t>& program, int64_t perRun) {
     SetUpPlatform();
-    const int64_t perRun = CountInstructions(program);
     for (auto _ : state) {
         state.PauseTiming();
         LoadProgram(program);
@@ -152,9 +151,9 @@ void BareProgram(benchmark::State& state, const std::vector<uint8_t>& program) {
 }
 
 void BM_RunCounterLoop(benchmark::State& state) { RunProgram(state, kCounterLoop); }
-void BM_BareCounterLoop(benchmark::State& state) { BareProgram(state, kCounterLoop); }
+void BM_BareCounterLoop(benchmark::State& state) { BareProgram(state, kCounterLoop, CountInstructions(kCounterLoop)); }
 void BM_RunMixedLoop(benchmark::State& state) { RunProgram(state, kMixedLoop); }
-void BM_BareMixedLoop(benchmark::State& state) { BareProgram(state, kMixedLoop); }
+void BM_BareMixedLoop(benchmark::State& state) { BareProgram(state, kMixedLoop, CountInstructions(kMixedLoop)); }
 
 // INC R1; BR back as a counted run of 2,000,000 instructions.
 constexpr int64_t kTightCount = 2000000;
@@ -171,16 +170,7 @@ void BM_RunTightLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTightCount);
 }
 
-void BM_BareTightLoop(benchmark::State& state) {
-    SetUpPlatform();
-    for (auto _ : state) {
-        state.PauseTiming();
-        LoadProgram(kTightLoop);
-        state.ResumeTiming();
-        ExecuteBare(kTightCount);
-    }
-    state.SetItemsProcessed(state.iterations() * kTightCount);
-}
+void BM_BareTightLoop(benchmark::State& state) { BareProgram(state, kTightLoop, kTightCount); }
 
 // The three per-pass duties alone, as a run calls them after each instruction
 // when no key is waiting: what a pass costs beyond the instruction itself.

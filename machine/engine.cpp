@@ -365,12 +365,10 @@ void ExecuteInstructions() {
     breakReason.clear();
     nextInstructionText.clear();
     lastInstructionText.clear();
+    ParseExecCount(cmdArgs);
     if (!cmdArgs.empty()) {
-        execCount = CountFromText(cmdArgs);
         Console::Print("1802 emulation: <ESCape> to stop" + std::string(20, ' '), true);
         DrawPanel();
-    } else {
-        execCount = -1;
     }
 
     for (;;) {

@@ -17,5 +17,6 @@ void ExecuteOpcode(uint8_t fetched);
 // OUT 3: the byte as a terminal shows it.
 void WriteTerminalByte(uint8_t value);
 
-// Sets execCount from a count text the way a run start does (for tests).
+// Sets execCount from a count text as a run start does: -1 for no text (one
+// step), otherwise the count, 0 meaning no limit.
 int32_t ParseExecCount(const std::string& countText);
