@@ -8,6 +8,7 @@ packages=(
   console-setup-linux console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils srecord
+  clang libclang-rt-dev
 )
 
 missing=()
