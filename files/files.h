@@ -6,3 +6,10 @@
 // Takes the first line off a text: returns it without its line end (CR, LF,
 // CR LF or LF CR), and the text loses the line and that line end.
 std::string TakeNextLine(std::string& text);
+
+// The path of a program file: inside the folder "1802programs" when that
+// folder exists, otherwise in the working folder.
+std::string ProgramFilePath(const std::string& name);
+// The name with the extension appended when its last four characters hold no
+// ".", as FL and the I family name their files.
+std::string WithDefaultExtension(const std::string& name, const std::string& extension);

@@ -3,6 +3,7 @@
 // The records go to a new file beside the target, which replaces the target
 // only once every write and the close have succeeded; a failed save removes
 // its partial file and leaves an existing target as it was.
+#include "files/files.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
 #include "platform/console.h"
@@ -108,9 +109,7 @@ void SaveIntelHex() {
     }
 
     // 10. Where the file goes.
-    std::string target = saveFileName;
-    if (FileSystem::DirectoryExists("1802programs")) target = FileSystem::JoinPath("1802programs", saveFileName);
-    target = FileSystem::ResolvePath(target);
+    std::string target = FileSystem::ResolvePath(ProgramFilePath(saveFileName));
     std::string partial = NewFileBeside(target);
     if (partial.empty()) {
         ReportSaveFailure(saveFileName, 58);  // 58: file already exists

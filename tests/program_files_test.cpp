@@ -1,4 +1,4 @@
-// TakeNextLine over every line-end form.
+// TakeNextLine over every line-end form, and the default extension of program file names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +45,23 @@ TEST(TakeNextLineTest, LeavesTheRestOfTheText) {
     EXPECT_EQ(text, "");
     EXPECT_EQ(TakeNextLine(text), "");
     EXPECT_EQ(text, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramFileNameTest, AddsTheExtensionOnlyWithoutADotInTheLastFourCharacters) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"BLINK", "BLINK.HEX"},   {"BLINK.TXT", "BLINK.TXT"}, {"A.B.CDEF", "A.B.CDEF.HEX"},
+        {"X.Y", "X.Y"},           {"V1.TEST", "V1.TEST.HEX"}, {"AB", "AB.HEX"},
+        {"A.", "A."},             {".ABC", ".ABC"},           {"", ".HEX"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.name, ".HEX"), c.expected) << c.name;
 }
 
 }  // namespace
