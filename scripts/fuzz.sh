@@ -13,7 +13,10 @@ jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON > /dev/null
-cmake --build build-fuzz -j"$jobs" --target vantrel_fuzzers
+if ! cmake --build build-fuzz -j"$jobs" --target vantrel_fuzzers > build-fuzz/build.log 2>&1; then
+  cat build-fuzz/build.log
+  exit 1
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
