@@ -208,22 +208,25 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
     }
 }
 
-// A target name of 255 characters: no name beside it can be created, so the
-// save fails before it writes anything and the old target stays.
-TEST_F(HexWriterTest, TheNewFileCannotBeCreatedBesideAnExistingTarget) {
+// A target name of 255 characters leaves no room for a new file's name beside
+// it: the target itself is written, whether it exists already or not.
+TEST_F(HexWriterTest, ANameTooLongForANewFileBesideItIsWrittenItself) {
     const std::string name(251, 'L');
     const fs::path target = name + ".HEX";
-    WriteFile(target, "the old file");
-    Console::Reset();
-    cmdArgs = "I " + name + " 0 F";
-    errorNumber = 0;
-    SaveIntelHex();
-    EXPECT_NE(errorNumber, 0);
-    // The line is longer than a row and runs on over rows 2 and 3.
-    EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3),
-              "Problem saving file: '" + target.string() + "'  (" + GetErrorText(errorNumber, -1) + ")");
-    EXPECT_EQ(ReadFile(target), "the old file");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+    for (bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "the target exists" : "a new target");
+        fs::remove(target);
+        if (exists) WriteFile(target, "the old file, longer than the new one ...................................");
+        Console::Reset();
+        cmdArgs = "I " + name + " 0 0";
+        errorNumber = 0;
+        SaveIntelHex();
+        EXPECT_EQ(errorNumber, 0);
+        // The line is longer than a row and runs on over rows 2 and 3.
+        EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3), "Saved to output file: " + target.string());
+        EXPECT_EQ(ReadFile(target), ":0100000000FF\r\n:00000001FF\r\n");
+        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+    }
 }
 
 // The new file is one that did not exist: files and folders that already
