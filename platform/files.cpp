@@ -230,34 +230,23 @@ bool Flush(int fileNumber) {
 
 namespace {
 
-// An open file descriptor, closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
+// An open file descriptor, closed when it goes out of scope unless
+// CloseDescriptor closed it before.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int openedFd) : fd(openedFd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd >= 0) ::close(fd);
     }
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    // Closes the file now: 0, or the errno of a failed close.
-    int Close() {
-        int fd = std::exchange(fd_, -1);
-        return fd >= 0 && ::close(fd) != 0 ? FailureErrno() : 0;
-    }
-
-private:
-    int fd_;
 };
+
+// Closes the file now: 0, or the errno of a failed close.
+int CloseDescriptor(Descriptor& file) {
+    int fd = std::exchange(file.fd, -1);
+    return fd >= 0 && ::close(fd) != 0 ? FailureErrno() : 0;
+}
 
 // Writes all of text at the file's position: 0, or the errno of the failure.
 int WriteAll(int fd, const std::string& text) {
@@ -295,21 +284,18 @@ bool FollowLinks(const std::string& path, std::string& target) {
 
 // Creates a new file beside target under a name that no entry carries yet, in
 // any letter case as the file operations match names, so that a save writes
-// into, and on failure removes, only a file of its own. An invalid descriptor,
-// with errno set, when none can be made there.
-Descriptor CreateFileBeside(const std::string& target, mode_t mode, std::string& name) {
+// into, and on failure removes, only a file of its own. Its descriptor, or -1
+// with errno set when none can be made there.
+int CreateFileBeside(const std::string& target, mode_t mode, std::string& name) {
     for (int n = 0; n < 1000; ++n) {
         std::string candidate = target + ".tmp" + (n > 0 ? std::to_string(n) : std::string());
         if (FileSystem::FileExists(candidate) || FileSystem::DirectoryExists(candidate)) continue;
-        Descriptor file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
-        if (file.IsOpen()) {
-            name = candidate;
-            return file;
-        }
-        if (errno != EEXIST) return file;
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0) name = candidate;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
-    return Descriptor();
+    return -1;
 }
 
 // Gives a new file the owner, group and mode of the file it is to replace;
@@ -324,8 +310,8 @@ bool TakeOwnerAndMode(int fd, const struct stat& info) {
 // Writes contents into a file just created as name and closes it; when that
 // fails the file is removed again. False, with the error raised, on failure.
 bool WriteNewFile(Descriptor& file, const std::string& name, const std::string& contents) {
-    int error = WriteAll(file.Get(), contents);
-    int closeError = file.Close();
+    int error = WriteAll(file.fd, contents);
+    int closeError = CloseDescriptor(file);
     if (error == 0) error = closeError;
     if (error != 0) {
         ::unlink(name.c_str());
@@ -343,12 +329,12 @@ bool WriteNewFile(Descriptor& file, const std::string& name, const std::string& 
 bool WriteInPlace(Descriptor& file, const std::string& contents, bool regular) {
     int error = 0;
     if (regular && !contents.empty() &&
-        ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, off_t(contents.size())) != 0 &&
+        ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(contents.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
         error = errno;
-    if (error == 0) error = WriteAll(file.Get(), contents);
-    if (error == 0 && regular && ::ftruncate(file.Get(), off_t(contents.size())) != 0) error = FailureErrno();
-    int closeError = file.Close();
+    if (error == 0) error = WriteAll(file.fd, contents);
+    if (error == 0 && regular && ::ftruncate(file.fd, off_t(contents.size())) != 0) error = FailureErrno();
+    int closeError = CloseDescriptor(file);
     if (error == 0) error = closeError;
     if (error != 0) {
         Platform::RaiseError(ErrorFromErrno(error, false));
@@ -443,13 +429,13 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
     // Not waiting keeps a pipe without a reader from hanging the save.
     struct stat info {};
     Descriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!old.IsOpen() && errno != ENOENT) {
+    if (old.fd < 0 && errno != ENOENT) {
         Platform::RaiseError(ErrorFromErrno(errno, false));
         return false;
     }
-    bool exists = old.IsOpen();
+    bool exists = old.fd >= 0;
     if (exists) {
-        if (::fstat(old.Get(), &info) != 0 || ::fcntl(old.Get(), F_SETFL, 0) != 0) {
+        if (::fstat(old.fd, &info) != 0 || ::fcntl(old.fd, F_SETFL, 0) != 0) {
             Platform::RaiseError(ErrorFromErrno(FailureErrno(), false));
             return false;
         }
@@ -459,13 +445,13 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
 
     // The new file starts private when it is to take an existing file's mode.
     std::string partial;
-    Descriptor fresh = CreateFileBeside(target, exists ? 0600 : 0666, partial);
-    if (!fresh.IsOpen()) {
+    Descriptor fresh(CreateFileBeside(target, exists ? 0600 : 0666, partial));
+    if (fresh.fd < 0) {
         // No new file beside the target (a read-only folder, a name too long
         // for one): the target itself is written, as its own open would.
         if (exists) return WriteInPlace(old, contents, true);
         Descriptor created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-        if (!created.IsOpen()) {
+        if (created.fd < 0) {
             Platform::RaiseError(ErrorFromErrno(errno, false));
             return false;
         }
@@ -475,7 +461,7 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
     // A target with further links keeps them, and one whose owner the new file
     // cannot take keeps its owner: once the new file holds all of the
     // contents, they are copied into the target itself.
-    bool copyInPlace = exists && (info.st_nlink > 1 || !TakeOwnerAndMode(fresh.Get(), info));
+    bool copyInPlace = exists && (info.st_nlink > 1 || !TakeOwnerAndMode(fresh.fd, info));
     if (!WriteNewFile(fresh, partial, contents)) return false;
     if (copyInPlace) {
         bool copied = WriteInPlace(old, contents, true);

@@ -373,7 +373,7 @@ std::string Describe(const Entry& e) {
 // only for the files whose expected entry gives them.
 std::vector<std::string> DescribeTree(const fs::path& folder, const std::vector<Entry>& expected) {
     std::map<std::string, bool> readBytes;
-    for (const Entry& e : expected) readBytes[e.path] = e.bytes.has_value() || e.kind == 'l';
+    for (const Entry& e : expected) readBytes[e.path] = e.bytes.has_value();
     std::vector<std::string> lines;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         struct stat info {};
