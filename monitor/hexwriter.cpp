@@ -1,8 +1,8 @@
 // The FS command: saves a memory range as an Intel HEX file.
 //
-// The records go to a new file beside the target, which replaces the target
-// only once every write and the close have succeeded; a failed save removes
-// its partial file and leaves an existing target as it was.
+// The whole file is built first and handed to FileSystem::ReplaceFile, which
+// writes it so that a failed save leaves no partial file and the target
+// keeps what its own open for output would keep (mode, owner, links).
 #include "files/files.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSaveFile = 1;
 const std::string kLineEnd = "\r\n";
 
 // One data record of the bytes from start up to end (inclusive), at most up
@@ -34,18 +33,6 @@ std::string IntelHexRecord(int32_t& saveStart, int32_t saveEnd) {
     }
     record += FormatHex2(int16_t(saveChecksum & 0xFF));
     return record;
-}
-
-// A name beside the target that no file or folder carries yet (in any letter
-// case, as the file operations match names), so the save writes into, and on
-// failure removes, only a file of its own. "" when every candidate is taken.
-std::string NewFileBeside(const std::string& target) {
-    for (int n = 0; n < 1000; ++n) {
-        std::string candidate = target + ".tmp";
-        if (n > 0) candidate += Text::TrimLeft(Text::FormatNumber(n));
-        if (!FileSystem::FileExists(candidate) && !FileSystem::DirectoryExists(candidate)) return candidate;
-    }
-    return "";
 }
 
 void ReportSaveFailure(const std::string& saveFileName, int16_t failure) {
@@ -108,36 +95,13 @@ void SaveIntelHex() {
         return;
     }
 
-    // 10. Where the file goes.
-    std::string target = FileSystem::ResolvePath(ProgramFilePath(saveFileName));
-    std::string partial = NewFileBeside(target);
-    if (partial.empty()) {
-        ReportSaveFailure(saveFileName, 58);  // 58: file already exists
-        return;
-    }
-
-    // 11. Open the new file.
+    // 10-14. The data records and the end record, saved in one piece.
+    std::string records;
+    while (saveStart <= saveEnd) records += IntelHexRecord(saveStart, saveEnd) + kLineEnd;
+    records += ":00000001FF" + kLineEnd;
     errorNumber = 0;
-    FileTable::Open(partial, FileTable::Mode::Output, kSaveFile);
-    if (errorNumber != 0) {
-        ReportSaveFailure(saveFileName, errorNumber);  // nothing was created
-        return;
-    }
-
-    // 12-14. The data records, the end record, and the close.
-    while (saveStart <= saveEnd && errorNumber == 0) {
-        TextFile::Write(kSaveFile, IntelHexRecord(saveStart, saveEnd) + kLineEnd, false);
-    }
-    if (errorNumber == 0) TextFile::Write(kSaveFile, ":00000001FF" + kLineEnd, false);
-    bool flushed = TextFile::Flush(kSaveFile);
-    FileTable::Close(kSaveFile);
-
-    // The new file replaces the target only when all of it was written.
-    bool saved = flushed && errorNumber == 0 && FileSystem::Rename(partial, target) && errorNumber == 0;
-    if (!saved) {
-        int16_t failure = errorNumber != 0 ? errorNumber : int16_t(57);  // 57: device I/O error
-        if (FileSystem::FileExists(partial)) FileSystem::Remove(partial);
-        ReportSaveFailure(saveFileName, failure);
+    if (!FileSystem::ReplaceFile(ProgramFilePath(saveFileName), records)) {
+        ReportSaveFailure(saveFileName, errorNumber);
         return;
     }
 

@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -8,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -21,7 +26,7 @@ struct OpenFile {
     std::string data;  // input: the whole file
     size_t position = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out{nullptr, std::fclose};
-    bool writeFailed = false;
+    int writeError = 0;  // the errno of the first failed write, 0 while none failed
 };
 
 std::array<std::unique_ptr<OpenFile>, FileTable::kMaxFiles + 1> files;
@@ -45,7 +50,9 @@ int ErrorFromErrno(int error, bool forInput) {
         case ENAMETOOLONG: return 64;
         case EMFILE:
         case ENFILE: return 67;
-        case ENOSPC: return 61;
+        case ENOSPC:
+        case EDQUOT: return 61;
+        case EIO: return 57;
         default: return 75;
     }
 }
@@ -73,6 +80,12 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return Text::ToUpper(a) == Text::ToUpper(b);
 }
 
+// errno after a failed call, never 0, so that a failure is always recorded as one.
+int FailureErrno() { return errno != 0 ? errno : EIO; }
+
+// A name that no open can take: empty, or holding a NUL.
+bool IsBadName(const std::string& path) { return path.empty() || path.find('\0') != std::string::npos; }
+
 }  // namespace
 
 namespace FileTable {
@@ -86,7 +99,7 @@ void Open(const std::string& path, Mode mode, int fileNumber) {
         Platform::RaiseError(55);
         return;
     }
-    if (path.empty() || path.find('\0') != std::string::npos) {
+    if (IsBadName(path)) {
         Platform::RaiseError(64);
         return;
     }
@@ -127,13 +140,13 @@ void Open(const std::string& path, Mode mode, int fileNumber) {
 void Close(int fileNumber) {
     OpenFile* file = Lookup(fileNumber);
     if (!file) return;
-    bool failed = file->writeFailed;
+    int error = file->writeError;
     if (file->out) {
         std::FILE* out = file->out.release();
-        if (std::fclose(out) != 0) failed = true;
+        if (std::fclose(out) != 0 && error == 0) error = FailureErrno();
     }
     files[size_t(fileNumber)].reset();
-    if (failed) Platform::RaiseError(57);
+    if (error != 0) Platform::RaiseError(ErrorFromErrno(error, false));
 }
 
 void CloseAll() {
@@ -187,9 +200,9 @@ void Write(int fileNumber, const std::string& text, bool lineEnd) {
         return;
     }
     std::string all = lineEnd ? text + "\r\n" : text;
-    if (std::fwrite(all.data(), 1, all.size(), file->out.get()) != all.size()) {
-        if (!file->writeFailed) Platform::RaiseError(57);
-        file->writeFailed = true;
+    if (std::fwrite(all.data(), 1, all.size(), file->out.get()) != all.size() && file->writeError == 0) {
+        file->writeError = FailureErrno();
+        Platform::RaiseError(ErrorFromErrno(file->writeError, false));
     }
 }
 
@@ -204,15 +217,133 @@ bool Flush(int fileNumber) {
     OpenFile* file = Lookup(fileNumber);
     if (!file) return false;
     if (!file->out) return true;
-    if (std::fflush(file->out.get()) != 0 || file->writeFailed) {
-        if (!file->writeFailed) Platform::RaiseError(57);
-        file->writeFailed = true;
+    if (std::fflush(file->out.get()) != 0 && file->writeError == 0) {
+        file->writeError = FailureErrno();
+        Platform::RaiseError(ErrorFromErrno(file->writeError, false));
+    }
+    return file->writeError == 0;
+}
+
+}  // namespace TextFile
+
+// ---------------------------------------------------------------- replacing a file
+
+namespace {
+
+// An open file descriptor, closed when it goes out of scope unless
+// CloseDescriptor closed it before.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int openedFd) : fd(openedFd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Closes the file now: 0, or the errno of a failed close.
+int CloseDescriptor(Descriptor& file) {
+    int fd = std::exchange(file.fd, -1);
+    return fd >= 0 && ::close(fd) != 0 ? FailureErrno() : 0;
+}
+
+// Writes all of text at the file's position: 0, or the errno of the failure.
+int WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? FailureErrno() : EIO;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// The file that a path names once its symbolic links are followed, as an
+// open follows them; false (error raised) for a link that cannot be read or
+// a loop of links.
+bool FollowLinks(const std::string& path, std::string& target) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            target = at.string();
+            return true;
+        }
+        fs::path link = fs::read_symlink(at, ec);
+        if (ec) {
+            Platform::RaiseError(ErrorFromErrno(ec.value(), false));
+            return false;
+        }
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    Platform::RaiseError(ErrorFromErrno(ELOOP, false));
+    return false;
+}
+
+// Creates a new file beside target under a name that no entry carries yet, in
+// any letter case as the file operations match names, so that a save writes
+// into, and on failure removes, only a file of its own. Its descriptor, or -1
+// with errno set when none can be made there.
+int CreateFileBeside(const std::string& target, mode_t mode, std::string& name) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string candidate = target + ".tmp" + (n > 0 ? std::to_string(n) : std::string());
+        if (FileSystem::FileExists(candidate) || FileSystem::DirectoryExists(candidate)) continue;
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0) name = candidate;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives a new file the owner, group and mode of the file it is to replace;
+// false when the process may not give it that owner and group (it then stays
+// private to the process).
+bool TakeOwnerAndMode(int fd, const struct stat& info) {
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) return false;
+    // The mode after the owner: a change of owner clears the set-id bits.
+    return ::fchmod(fd, info.st_mode & 07777) == 0;
+}
+
+// Writes contents into a file just created as name and closes it; when that
+// fails the file is removed again. False, with the error raised, on failure.
+bool WriteNewFile(Descriptor& file, const std::string& name, const std::string& contents) {
+    int error = WriteAll(file.fd, contents);
+    int closeError = CloseDescriptor(file);
+    if (error == 0) error = closeError;
+    if (error != 0) {
+        ::unlink(name.c_str());
+        Platform::RaiseError(ErrorFromErrno(error, false));
         return false;
     }
     return true;
 }
 
-}  // namespace TextFile
+// Writes contents over an open file from its start and closes it. A regular
+// file first gets the room the contents need, so that a full disk refuses the
+// save before a byte of the old file changes (where the file system cannot
+// reserve room the writes go ahead unreserved); it is then cut to the new
+// length. False, with the error raised, on failure.
+bool WriteInPlace(Descriptor& file, const std::string& contents, bool regular) {
+    int error = 0;
+    if (regular && !contents.empty() &&
+        ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(contents.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        error = errno;
+    if (error == 0) error = WriteAll(file.fd, contents);
+    if (error == 0 && regular && ::ftruncate(file.fd, off_t(contents.size())) != 0) error = FailureErrno();
+    int closeError = CloseDescriptor(file);
+    if (error == 0) error = closeError;
+    if (error != 0) {
+        Platform::RaiseError(ErrorFromErrno(error, false));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 namespace FileSystem {
 
@@ -240,7 +371,8 @@ std::string ResolvePath(const std::string& path) {
             ++matches;
         }
     }
-    if (matches != 1) return path;
+    // A name that is missing (or ambiguous) stays as given, in the folder as it exists.
+    if (matches != 1) match = name;
     return parent.empty() ? match : (fs::path(folder) / match).string();
 }
 
@@ -282,6 +414,67 @@ void DeleteFiles(const std::string& folder, const std::string& pattern) {
             return;
         }
     }
+}
+
+bool ReplaceFile(const std::string& path, const std::string& contents) {
+    if (IsBadName(path)) {
+        Platform::RaiseError(64);
+        return false;
+    }
+    std::string target;
+    if (!FollowLinks(ResolvePath(path), target)) return false;
+
+    // The target's own open for output, without cutting it: whatever that open
+    // refuses (a read-only file, a folder...) the save refuses with its error.
+    // Not waiting keeps a pipe without a reader from hanging the save.
+    struct stat info {};
+    Descriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (old.fd < 0 && errno != ENOENT) {
+        Platform::RaiseError(ErrorFromErrno(errno, false));
+        return false;
+    }
+    bool exists = old.fd >= 0;
+    if (exists) {
+        if (::fstat(old.fd, &info) != 0 || ::fcntl(old.fd, F_SETFL, 0) != 0) {
+            Platform::RaiseError(ErrorFromErrno(FailureErrno(), false));
+            return false;
+        }
+        // A pipe or a device is written as it is; it cannot be replaced.
+        if (!S_ISREG(info.st_mode)) return WriteInPlace(old, contents, false);
+    }
+
+    // The new file starts private when it is to take an existing file's mode.
+    std::string partial;
+    Descriptor fresh(CreateFileBeside(target, exists ? 0600 : 0666, partial));
+    if (fresh.fd < 0) {
+        // No new file beside the target (a read-only folder, a name too long
+        // for one): the target itself is written, as its own open would.
+        if (exists) return WriteInPlace(old, contents, true);
+        Descriptor created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (created.fd < 0) {
+            Platform::RaiseError(ErrorFromErrno(errno, false));
+            return false;
+        }
+        return WriteNewFile(created, target, contents);
+    }
+
+    // A target with further links keeps them, and one whose owner the new file
+    // cannot take keeps its owner: once the new file holds all of the
+    // contents, they are copied into the target itself.
+    bool copyInPlace = exists && (info.st_nlink > 1 || !TakeOwnerAndMode(fresh.fd, info));
+    if (!WriteNewFile(fresh, partial, contents)) return false;
+    if (copyInPlace) {
+        bool copied = WriteInPlace(old, contents, true);
+        ::unlink(partial.c_str());
+        return copied;
+    }
+    if (::rename(partial.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(partial.c_str());
+        Platform::RaiseError(ErrorFromErrno(error, false));
+        return false;
+    }
+    return true;
 }
 
 bool Rename(const std::string& source, const std::string& target) {

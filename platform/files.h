@@ -38,6 +38,18 @@ bool DirectoryExists(const std::string& path);
 void DeleteFiles(const std::string& folder, const std::string& pattern);
 // Names in a folder that match a * / ? pattern (case-insensitive), sorted.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
+// Makes contents the whole of the file at path, as opening it for output and
+// writing would, but without ever leaving a partial file: the contents go to
+// a new file beside the target, which takes the target's place only once all
+// of it is written. What the target's own open for output would keep stays:
+// a link is followed and the file it names is written; a target that such an
+// open refuses is refused with that open's error and left as it is; the new
+// file takes the target's mode, owner and group; a target with further hard
+// links, or whose owner the new file cannot take, gets the written contents
+// copied into it in place; and where no new file can be made beside the
+// target, the target itself is written. False, with the error raised, when
+// the contents were not saved.
+bool ReplaceFile(const std::string& path, const std::string& contents);
 // Replaces target by source; false (error raised) when it failed.
 bool Rename(const std::string& source, const std::string& target);
 bool Remove(const std::string& path);

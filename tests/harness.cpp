@@ -43,6 +43,11 @@ int Fg(int row, int column) { return int((Console::CellAt(row, column) >> 8) & 1
 int Bg(int row, int column) { return int((Console::CellAt(row, column) >> 12) & 7); }
 
 std::string RunDriver(const std::string& options, const std::string& script, int* exitCode) {
+    return RunDriverWith("", options, script, exitCode);
+}
+
+std::string RunDriverWith(const std::string& launcher, const std::string& options, const std::string& script,
+                          int* exitCode) {
     char scriptPath[] = "/tmp/vantrel-scriptXXXXXX";
     int fd = mkstemp(scriptPath);
     if (fd < 0) return std::string();
@@ -51,7 +56,7 @@ std::string RunDriver(const std::string& options, const std::string& script, int
         return std::string();
     }
     close(fd);
-    std::string command = std::string(VANTREL_SCRIPT_PATH) + " " + options + " < " + scriptPath;
+    std::string command = launcher + std::string(VANTREL_SCRIPT_PATH) + " " + options + " < " + scriptPath;
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];

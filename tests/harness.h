@@ -23,5 +23,9 @@ int Bg(int row, int column);
 
 // Runs build/vantrel-script with options and a script; returns its output.
 std::string RunDriver(const std::string& options, const std::string& script, int* exitCode = nullptr);
+// The same, with a shell command line put before the driver's (such as a
+// change of folder, or a launcher that runs it as another user).
+std::string RunDriverWith(const std::string& launcher, const std::string& options, const std::string& script,
+                          int* exitCode = nullptr);
 
 }  // namespace Harness

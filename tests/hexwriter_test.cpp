@@ -1,11 +1,14 @@
-// The FS command: records, parameter errors, the folder, failed saves, and a
-// round trip through srec_cat. Every test runs in a fresh temporary folder.
+// The FS command: records, parameter errors, the folder, failed saves, what
+// a save keeps of the file it replaces, and a round trip through srec_cat.
+// Every test runs in a fresh temporary folder; the cases that depend on
+// permissions run the driver as an unprivileged user.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +16,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -188,6 +195,11 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
          }},
         {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX",
          [] { EXPECT_TRUE(FolderEntries(".").empty()); }},
+        {"a loop of links", [] { fs::create_symlink("PROG.HEX", "PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
+         [] {
+             EXPECT_EQ(fs::read_symlink("PROG.HEX"), "PROG.HEX");
+             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+         }},
         {"the programs folder holds a folder of the target's name",
          [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX",
          [] {
@@ -208,22 +220,25 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
     }
 }
 
-// A target name of 255 characters: no name beside it can be created, so the
-// save fails before it writes anything and the old target stays.
-TEST_F(HexWriterTest, TheNewFileCannotBeCreatedBesideAnExistingTarget) {
+// A target name of 255 characters leaves no room for a new file's name beside
+// it: the target itself is written, whether it exists already or not.
+TEST_F(HexWriterTest, ANameTooLongForANewFileBesideItIsWrittenItself) {
     const std::string name(251, 'L');
     const fs::path target = name + ".HEX";
-    WriteFile(target, "the old file");
-    Console::Reset();
-    cmdArgs = "I " + name + " 0 F";
-    errorNumber = 0;
-    SaveIntelHex();
-    EXPECT_NE(errorNumber, 0);
-    // The line is longer than a row and runs on over rows 2 and 3.
-    EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3),
-              "Problem saving file: '" + target.string() + "'  (" + GetErrorText(errorNumber, -1) + ")");
-    EXPECT_EQ(ReadFile(target), "the old file");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+    for (bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "the target exists" : "a new target");
+        fs::remove(target);
+        if (exists) WriteFile(target, "the old file, longer than the new one ...................................");
+        Console::Reset();
+        cmdArgs = "I " + name + " 0 0";
+        errorNumber = 0;
+        SaveIntelHex();
+        EXPECT_EQ(errorNumber, 0);
+        // The line is longer than a row and runs on over rows 2 and 3.
+        EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3), "Saved to output file: " + target.string());
+        EXPECT_EQ(ReadFile(target), ":0100000000FF\r\n:00000001FF\r\n");
+        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+    }
 }
 
 // The new file is one that did not exist: files and folders that already
@@ -296,6 +311,297 @@ TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
 TEST_F(HexWriterTest, AnEarlierErrorDoesNotFailTheSave) {
     errorNumber = 53;  // left over from an unrelated command
     EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
+}
+
+// A pipe is no file that a save can replace: it is written as it is, as its
+// own open for output would write it.
+TEST_F(HexWriterTest, APipeIsWrittenAsItIs) {
+    ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+    ASSERT_EQ(symlink("PIPE", "P.HEX"), 0);
+    // Held open for reading and writing, the pipe has a reader while FS writes
+    // into it, and neither end waits.
+    int held = open("PIPE", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    memory[0] = 0x7B;
+    EXPECT_EQ(FS("I P 0 0"), "Saved to output file: P.HEX");
+    std::string received(100, '\0');
+    ssize_t n = read(held, received.data(), received.size());
+    close(held);
+    received.resize(n > 0 ? size_t(n) : 0);
+    EXPECT_EQ(received, ":010000007B84\r\n:00000001FF\r\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("PIPE")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("P.HEX")));
+    EXPECT_EQ(FolderEntries("."), (std::vector<std::string>{"P.HEX", "PIPE"}));
+}
+
+// ------------------------------------------------------ as an ordinary user
+
+// FS run by the driver as an unprivileged user (65534) in a folder prepared
+// for it by root, so that permissions count as they do for a user. Every
+// case saves E0=7B 30 00 with FSI name 0 2 unless it names another range.
+constexpr uid_t kUser = 65534;
+const std::string kOld = "old contents\r\n";
+const std::string kNew = ":030000007B300052\r\n:00000001FF\r\n";
+const std::string kSaved = "Saved to output file: ";
+
+std::string Problem(const std::string& name, const std::string& error) {
+    return "Problem saving file: '" + name + "'  (" + error + ")";
+}
+
+// One entry of a folder tree as the checks compare it: "f" files with their
+// mode, links, owner and bytes (when given), "l" links with the path they
+// hold, "d" folders with their mode and owner.
+struct Entry {
+    std::string path;
+    char kind;
+    unsigned mode;
+    std::optional<std::string> bytes = std::nullopt;
+    uintmax_t links = 1;
+    uid_t owner = kUser;
+};
+
+std::string Describe(const Entry& e) {
+    std::ostringstream out;
+    out << e.path << " " << e.kind;
+    if (e.kind != 'l') out << " mode " << std::oct << e.mode << std::dec << " owner " << e.owner;
+    if (e.kind == 'f') out << " links " << e.links;
+    if (e.bytes) out << " holding \"" << *e.bytes << "\"";
+    return out.str();
+}
+
+// Every entry under folder (not the folder itself), sorted; bytes are read
+// only for the files whose expected entry gives them.
+std::vector<std::string> DescribeTree(const fs::path& folder, const std::vector<Entry>& expected) {
+    std::map<std::string, bool> readBytes;
+    for (const Entry& e : expected) readBytes[e.path] = e.bytes.has_value();
+    std::vector<std::string> lines;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        if (lstat(item.path().c_str(), &info) != 0) continue;
+        Entry e{item.path().lexically_relative(folder).string(), 'f', info.st_mode & 07777, std::nullopt,
+                uintmax_t(info.st_nlink), info.st_uid};
+        if (S_ISLNK(info.st_mode)) {
+            e.kind = 'l';
+            e.bytes = fs::read_symlink(item.path()).string();
+        } else if (S_ISDIR(info.st_mode)) {
+            e.kind = 'd';
+        } else if (readBytes[e.path]) {
+            e.bytes = ReadFile(item.path());
+        }
+        lines.push_back(Describe(e));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> DescribeAll(const std::vector<Entry>& entries) {
+    std::vector<std::string> lines;
+    for (const Entry& e : entries) lines.push_back(Describe(e));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+struct UserCase {
+    std::string what;
+    std::function<void(const fs::path&)> prepare;  // as root
+    std::string name;
+    std::string message;
+    std::vector<Entry> after;  // the whole tree afterwards
+    std::vector<std::string> rootOwned = {};  // left to root; every other entry becomes the user's
+    std::string range = "0 2";
+};
+
+// The launcher that runs the driver as the user, or why that cannot be done here.
+std::string UserLauncher(std::string& whyNot) {
+    if (geteuid() != 0) {
+        whyNot = "needs root to prepare files for an unprivileged user and to run the driver as that user";
+        return "";
+    }
+    if (std::system("command -v setpriv > /dev/null 2>&1") != 0) {
+        whyNot = "setpriv (util-linux) is not installed: cannot run the driver as an unprivileged user";
+        return "";
+    }
+    const std::string launcher = "setpriv --reuid 65534 --regid 65534 --clear-groups ";
+    if (std::system((launcher + "test -x " VANTREL_SCRIPT_PATH).c_str()) != 0) {
+        whyNot = "the unprivileged user cannot run " VANTREL_SCRIPT_PATH;
+        return "";
+    }
+    return launcher;
+}
+
+// The line that the FS command printed on the driver's final screen.
+std::string FsLine(const std::string& screen) {
+    std::istringstream rows(screen);
+    bool next = false;
+    for (std::string row; std::getline(rows, row);) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (next) return row;
+        next = row.rfind(">FSI", 0) == 0;
+    }
+    return "(no FS line on the screen)";
+}
+
+void RunAsUser(const std::string& launcher, const fs::path& folder, const UserCase& c) {
+    c.prepare(folder);
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        std::string relative = item.path().lexically_relative(folder).string();
+        if (std::find(c.rootOwned.begin(), c.rootOwned.end(), relative) == c.rootOwned.end()) {
+            ASSERT_EQ(lchown(item.path().c_str(), kUser, kUser), 0) << relative;
+        }
+    }
+    ASSERT_EQ(chown(folder.c_str(), kUser, kUser), 0);
+    const std::string script = "E0=7B 30 00\nFSI " + c.name + " " + c.range + "\n";
+    std::string screen = Harness::RunDriverWith("cd '" + folder.string() + "' && umask 022 && " + launcher, "", script);
+    EXPECT_EQ(FsLine(screen), c.message);
+    EXPECT_EQ(DescribeTree(folder, c.after), DescribeAll(c.after));
+}
+
+// A fresh folder that the user may enter, removed again at the end.
+class UserFolder {
+public:
+    UserFolder() {
+        char pattern[] = "/tmp/vantrel-fs-user-XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+        std::error_code ec;
+        fs::permissions(path, fs::perms(0755), ec);
+    }
+    ~UserFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
+    std::string whyNot;
+    const std::string launcher = UserLauncher(whyNot);
+    if (launcher.empty()) GTEST_SKIP() << whyNot;
+
+    auto file = [](const std::string& name, unsigned mode) {
+        return [name, mode](const fs::path& folder) {
+            WriteFile(folder / name, kOld);
+            fs::permissions(folder / name, fs::perms(mode));
+        };
+    };
+    const std::vector<UserCase> cases = {
+        {"an ordinary file", file("PROG.HEX", 0644), "PROG", kSaved + "PROG.HEX",
+         {{"PROG.HEX", 'f', 0644, kNew}}},
+        {"a read-only file", file("PROG.HEX", 0444), "PROG", Problem("PROG.HEX", "Err #70: Permission denied"),
+         {{"PROG.HEX", 'f', 0444, kOld}}},
+        {"a private file", file("PROG.HEX", 0600), "PROG", kSaved + "PROG.HEX", {{"PROG.HEX", 'f', 0600, kNew}}},
+        {"a file of another owner that the user may write", file("PROG.HEX", 0666), "PROG", kSaved + "PROG.HEX",
+         {{"PROG.HEX", 'f', 0666, kNew, 1, 0}}, {"PROG.HEX"}},
+        {"a symbolic link",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "real");
+             WriteFile(folder / "real/REAL.HEX", kOld);
+             fs::permissions(folder / "real/REAL.HEX", fs::perms(0640));
+             fs::create_symlink("real/REAL.HEX", folder / "LNK.HEX");
+         },
+         "LNK", kSaved + "LNK.HEX",
+         {{"LNK.HEX", 'l', 0, "real/REAL.HEX"}, {"real", 'd', 0755}, {"real/REAL.HEX", 'f', 0640, kNew}}},
+        {"a symbolic link to a file not made yet",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "real");
+             fs::create_symlink("real/MADE.HEX", folder / "NEW.HEX");
+         },
+         "NEW", kSaved + "NEW.HEX",
+         {{"NEW.HEX", 'l', 0, "real/MADE.HEX"}, {"real", 'd', 0755}, {"real/MADE.HEX", 'f', 0644, kNew}}},
+        {"a file with a second hard link",
+         [](const fs::path& folder) {
+             WriteFile(folder / "PROG.HEX", kOld);
+             fs::permissions(folder / "PROG.HEX", fs::perms(0640));
+             fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
+         },
+         "PROG", kSaved + "PROG.HEX",
+         {{"PROG.HEX", 'f', 0640, kNew, 2}, {"OTHER.HEX", 'f', 0640, kNew, 2}}},
+        {"a new name in a program folder named in other letter case",
+         [](const fs::path& folder) { fs::create_directory(folder / "1802PROGRAMS"); }, "NEW", kSaved + "NEW.HEX",
+         {{"1802PROGRAMS", 'd', 0755}, {"1802PROGRAMS/NEW.HEX", 'f', 0644, kNew}}},
+        {"a file named in other letter case in such a folder",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "1802Programs");
+             WriteFile(folder / "1802Programs/prog.hex", kOld);
+         },
+         "PROG", kSaved + "PROG.HEX", {{"1802Programs", 'd', 0755}, {"1802Programs/prog.hex", 'f', 0644, kNew}}},
+        {"a writable file in a read-only folder",
+         [](const fs::path& folder) {
+             WriteFile(folder / "PROG.HEX", kOld);
+             fs::permissions(folder, fs::perms(0555));
+         },
+         "PROG", kSaved + "PROG.HEX", {{"PROG.HEX", 'f', 0644, kNew}}},
+        {"a new name in a read-only folder", [](const fs::path& folder) { fs::permissions(folder, fs::perms(0555)); },
+         "PROG", Problem("PROG.HEX", "Err #70: Permission denied"), {}},
+    };
+    for (const UserCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        RunAsUser(launcher, folder.path, c);
+    }
+}
+
+// A small file system of its own that the case fills up.
+class FullDisk {
+public:
+    explicit FullDisk(const fs::path& where) : path(where) {
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
+        if (!mounted) whyNot = std::string("cannot mount a small tmpfs: ") + std::strerror(errno);
+    }
+    ~FullDisk() {
+        if (mounted && umount(path.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
+    }
+    // Fills the file system with the file FILL, then frees the given number
+    // of 4 KiB pages again.
+    static void Fill(const fs::path& folder, int freePages) {
+        int fd = open((folder / "FILL").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string page(4096, 'F');
+        off_t size = 0;
+        for (ssize_t n; (n = write(fd, page.data(), page.size())) > 0;) size += n;
+        EXPECT_EQ(errno, ENOSPC);
+        ASSERT_EQ(ftruncate(fd, size - off_t(freePages) * 4096), 0);
+        close(fd);
+    }
+    fs::path path;
+    bool mounted = false;
+    std::string whyNot;
+};
+
+TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
+    std::string whyNot;
+    const std::string launcher = UserLauncher(whyNot);
+    if (launcher.empty()) GTEST_SKIP() << whyNot;
+
+    const Entry fill{"FILL", 'f', 0644, std::nullopt, 1, 0};
+    const std::string diskFull = Problem("PROG.HEX", "Err #61: Disk full");
+    const std::vector<UserCase> cases = {
+        {"an existing file",
+         [](const fs::path& folder) {
+             WriteFile(folder / "PROG.HEX", kOld);
+             FullDisk::Fill(folder, 0);
+         },
+         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld}, fill}, {"FILL"}},
+        {"a new name", [](const fs::path& folder) { FullDisk::Fill(folder, 0); }, "PROG", diskFull, {fill}, {"FILL"}},
+        // 0-7FF makes a file of two pages: there is room for the new file
+        // beside the target, but not for the target of one page to grow.
+        {"a hard-linked file that cannot grow",
+         [](const fs::path& folder) {
+             WriteFile(folder / "PROG.HEX", kOld);
+             fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
+             FullDisk::Fill(folder, 2);
+         },
+         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld, 2}, {"OTHER.HEX", 'f', 0644, kOld, 2}, fill}, {"FILL"},
+         "0 7FF"},
+    };
+    for (const UserCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        FullDisk disk(folder.path);
+        if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
+        RunAsUser(launcher, folder.path, c);
+    }
 }
 
 // ---------------------------------------------------------------- srec_cat

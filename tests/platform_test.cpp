@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -160,6 +163,57 @@ TEST_F(PlatformTest, NamesMatchCaseInsensitivelyWhenUnique) {
     std::filesystem::create_directory(folder / "1802programs");
     EXPECT_TRUE(FileSystem::DirectoryExists(Path("1802PROGRAMS")));
     EXPECT_EQ(FileSystem::JoinPath("1802programs", "A.HEX"), "1802programs/A.HEX");
+}
+
+// A name that does not exist yet is placed in its folder as that folder
+// exists, so that a new file lands beside the files the user already has.
+TEST_F(PlatformTest, NewNamesResolveInTheirFoldersAsTheyExist) {
+    std::filesystem::create_directories(folder / "1802PROGRAMS" / "Sub");
+    std::filesystem::create_directory(folder / "Twin");
+    std::filesystem::create_directory(folder / "TWIN");
+    struct Case {
+        std::string path, resolved;
+    };
+    const std::vector<Case> cases = {
+        {"1802programs/NEW.HEX", "1802PROGRAMS/NEW.HEX"},
+        {"1802programs/SUB/NEW.HEX", "1802PROGRAMS/Sub/NEW.HEX"},
+        {"1802programs/nosuch/NEW.HEX", "1802PROGRAMS/nosuch/NEW.HEX"},
+        {"nosuch/NEW.HEX", "nosuch/NEW.HEX"},
+        {"twin/NEW.HEX", "twin/NEW.HEX"},  // two candidates: no guess
+        {"NEW.HEX", "NEW.HEX"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileSystem::ResolvePath(Path(c.path)), Path(c.resolved)) << c.path;
+    EXPECT_EQ(FileSystem::ResolvePath("NEW.HEX"), "NEW.HEX");
+}
+
+// A device that is always full: each of write, flush and close reports it
+// as a full disk rather than as a device error.
+TEST_F(PlatformTest, WritesOnAFullDeviceReportDiskFull) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing";
+    struct Case {
+        std::string what;
+        std::function<void()> step;
+    };
+    const std::vector<Case> cases = {
+        {"a write larger than the buffer", [] { TextFile::Write(1, std::string(1 << 20, 'x'), false); }},
+        {"a flush", [] {
+             TextFile::Write(1, "x", true);
+             EXPECT_FALSE(TextFile::Flush(1));
+         }},
+        {"a close", [] {
+             TextFile::Write(1, "x", true);
+             FileTable::Close(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lastError = 0;
+        FileTable::Open("/dev/full", FileTable::Mode::Output, 1);
+        ASSERT_EQ(lastError, 0);
+        c.step();
+        EXPECT_EQ(lastError, 61);
+        FileTable::CloseAll();
+    }
 }
 
 TEST_F(PlatformTest, ListAndDeleteByPattern) {
