@@ -1,3 +1,4 @@
+#include "isa/isa.h"
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -93,6 +94,8 @@ void DispatchCommand() {
     } else if (code == "H") {
         ShowHelp(quickHelpText);
         cmdCode = "";
+    } else if (code == "L" || code == "LL") {
+        ListCommand(cmdArgs, cmdCode);
     } else if (code == "MC") {
         MemoryCopyCommand(cmdArgs);
     } else if (code == "MM") {
@@ -137,7 +140,8 @@ void RunCommandLine(const std::string& line) {
             cmdLine = cmdCode;
             cmdArgs = Text::ToUpper(Trim(cmdLine));
         } else {
-            if (cmdCode != "L") Console::Print(cursorUp + cursorLeft);
+            // L and LL continue their listing in place of the prompt (ListCommand).
+            if (cmdCode != "L" && cmdCode != "LL") Console::Print(cursorUp + cursorLeft);
             DispatchCommand();
             DrawPanel();
             return;

@@ -48,6 +48,7 @@ void StartMonitor() {
     cmdCodeIsRLine = false;
     errorNumber = 0;
     dumpAddress = 0;
+    listAddress = 0;
     spinnerIndex = 0;
     largeSpinnerIndex = 0;
     panelFrameColor = 8;
