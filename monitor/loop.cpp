@@ -1,3 +1,4 @@
+#include "files/files.h"
 #include "isa/isa.h"
 #include "machine/engine.h"
 #include "machine/state.h"
@@ -67,6 +68,9 @@ void DispatchCommand() {
         if (Text::Left(cmdArgs, 1) == "P") cmdArgs = Text::Mid(cmdArgs, 2);
         BreakpointCommand(cmdArgs);
         cmdCode = "";
+    } else if (code == "C") {
+        CalculatorCommand(cmdArgs);
+        cmdCode = "";
     } else if (code == "CLM") {
         ClearMemoryCommand(cmdArgs);
         cmdCode = "";
@@ -82,6 +86,9 @@ void DispatchCommand() {
         DumpOrEnterMemory();
     } else if (code == "E") {
         DumpOrEnterMemory();
+        cmdCode = "";
+    } else if (code == "FD") {
+        DirectoryCommand(cmdArgs);
         cmdCode = "";
     } else if (code == "FS") {
         SaveIntelHex();

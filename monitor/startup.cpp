@@ -49,6 +49,7 @@ void StartMonitor() {
     errorNumber = 0;
     dumpAddress = 0;
     listAddress = 0;
+    calcSignMode = calcSizeMode = "";
     spinnerIndex = 0;
     largeSpinnerIndex = 0;
     panelFrameColor = 8;
