@@ -102,6 +102,7 @@ std::string GetCalcToken(std::string& expression, std::string& tokenType, std::s
                 if (ch.empty()) {
                     done = true;
                 } else if (ch == " ") {
+                    // Blanks only separate tokens.
                 } else if (IsDigit(ch)) {
                     token = ch;
                     tokenType = "NUMBER";
