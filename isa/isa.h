@@ -21,3 +21,9 @@ void DisassembleInstruction(int16_t opcode, int16_t byte1, int16_t byte2, uint16
 // count < 0: -count instructions; count >= 0: the instructions that start in
 // the count bytes from address. address comes back after the last one listed.
 std::string ListInstructions(uint16_t& address, int16_t count, int16_t shortTargets, int16_t lineEnds);
+
+// Where the next L or LL listing starts; every listing leaves it after its last instruction.
+extern uint16_t listAddress;
+// L and LL: the parameters and the command code, both consumed or changed (an
+// L with an address leaves the code "L" for the empty-line repeat).
+void ListCommand(std::string& args, std::string& code);

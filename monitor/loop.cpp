@@ -1,3 +1,5 @@
+#include "files/files.h"
+#include "isa/isa.h"
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -66,6 +68,9 @@ void DispatchCommand() {
         if (Text::Left(cmdArgs, 1) == "P") cmdArgs = Text::Mid(cmdArgs, 2);
         BreakpointCommand(cmdArgs);
         cmdCode = "";
+    } else if (code == "C") {
+        CalculatorCommand(cmdArgs);
+        cmdCode = "";
     } else if (code == "CLM") {
         ClearMemoryCommand(cmdArgs);
         cmdCode = "";
@@ -82,6 +87,9 @@ void DispatchCommand() {
     } else if (code == "E") {
         DumpOrEnterMemory();
         cmdCode = "";
+    } else if (code == "FD") {
+        DirectoryCommand(cmdArgs);
+        cmdCode = "";
     } else if (code == "FS") {
         SaveIntelHex();
         cmdCode = "";
@@ -93,6 +101,8 @@ void DispatchCommand() {
     } else if (code == "H") {
         ShowHelp(quickHelpText);
         cmdCode = "";
+    } else if (code == "L" || code == "LL") {
+        ListCommand(cmdArgs, cmdCode);
     } else if (code == "MC") {
         MemoryCopyCommand(cmdArgs);
     } else if (code == "MM") {
@@ -137,7 +147,8 @@ void RunCommandLine(const std::string& line) {
             cmdLine = cmdCode;
             cmdArgs = Text::ToUpper(Trim(cmdLine));
         } else {
-            if (cmdCode != "L") Console::Print(cursorUp + cursorLeft);
+            // L and LL continue their listing in place of the prompt (ListCommand).
+            if (cmdCode != "L" && cmdCode != "LL") Console::Print(cursorUp + cursorLeft);
             DispatchCommand();
             DrawPanel();
             return;

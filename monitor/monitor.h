@@ -35,3 +35,13 @@ void ClearMemoryCommand(std::string& args);
 void SaveIntelHex();
 void RegisterCommand(std::string& args);
 void ResetCpu();
+
+// The calculator's sign mode ("U" or "S") and size mode ("B", "W" or "L");
+// empty until the first C command.
+extern std::string calcSignMode;
+extern std::string calcSizeMode;
+void CalculatorCommand(std::string& args);
+// Takes the next token off the front of an expression (trimmed first) and
+// returns it; the type gets its type name ("" for none) and the error its
+// error text ("" when the token is sound).
+std::string GetCalcToken(std::string& expression, std::string& tokenType, std::string& tokenError);

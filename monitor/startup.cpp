@@ -48,6 +48,8 @@ void StartMonitor() {
     cmdCodeIsRLine = false;
     errorNumber = 0;
     dumpAddress = 0;
+    listAddress = 0;
+    calcSignMode = calcSizeMode = "";
     spinnerIndex = 0;
     largeSpinnerIndex = 0;
     panelFrameColor = 8;

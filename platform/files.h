@@ -1,6 +1,7 @@
 // Files: numbered text files, and file and folder queries. Failing operations
 // raise the runtime error numbers of the error table and yield 0 or "".
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,22 @@ bool ReplaceFile(const std::string& path, const std::string& contents);
 // Replaces target by source; false (error raised) when it failed.
 bool Rename(const std::string& source, const std::string& target);
 bool Remove(const std::string& path);
+}  // namespace FileSystem
+
+// One entry of a folder listing, with its modification time in local time.
+struct DirectoryEntry {
+    std::string name;
+    bool isFolder = false;
+    uint64_t size = 0;  // bytes; 0 for a folder
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+namespace FileSystem {
+// The files and folders of a folder ("" = the working folder) whose names
+// match any of the patterns: * and ? are wildcards, every other character
+// stands for itself, letters match in either case. Sorted by name, each entry
+// once. A folder that cannot be read raises its error and lists nothing.
+std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::vector<std::string>& patterns);
+// The absolute form of a path ("" = the working folder), without a trailing separator.
+std::string FullPath(const std::string& path);
 }  // namespace FileSystem
