@@ -290,7 +290,7 @@ TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", "full.lst");
     List(" 100 >full");
-    EXPECT_EQ(Row(1), "Problem writing file: 'full.lst'  (Err #57: Device I/O error)");
+    EXPECT_EQ(Row(1), "Problem writing file: 'full.lst'  (Err #61: Disk full)");
     EXPECT_EQ(Row(2), "");
 }
 
