@@ -23,9 +23,22 @@ struct Hooks {
 void Install(const Hooks& hooks);
 const Hooks& Current();
 
-// Set by a backend that wants to see every keyboard poll (the headless driver's
-// timed keys, the window's Pause); checked with one load per poll.
+// Set by a backend that wants to look in on the keyboard polls (the headless
+// driver's timed keys and guard, the window's Pause); checked with one load per
+// poll. An armed hook runs once every kPollsPerHook polls: within microseconds
+// during a run, yet rarely enough that what it does (reading the clock) costs
+// the run nothing. Input routines that wait go through the hooks above, which
+// act at once.
 extern std::atomic<bool> pollHookArmed;
 extern void (*pollHook)();
+constexpr int kPollsPerHook = 4096;
+// The countdown to the next hook call; the logic thread's own.
+extern int pollsUntilHook;
+
+inline void CountPoll() {
+    if (--pollsUntilHook > 0) return;
+    pollsUntilHook = kPollsPerHook;
+    pollHook();
+}
 
 }  // namespace Backend

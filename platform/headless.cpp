@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -26,6 +27,8 @@ std::deque<Item> script;
 std::vector<std::string> events;
 std::string clipboard;
 double virtualMs = 0;
+// The schedule of the input routines' paced passes, on the virtual clock.
+double paceDueMs = Clock::kNotScheduled;
 
 // A timed key: handed to whatever polls the keyboard once real time reaches the deadline.
 bool timedPending = false;
@@ -36,7 +39,6 @@ bool guardPending = false;
 constexpr double kUsedUpGuardMs = 3000;
 constexpr double kStalledGuardMs = 10000;
 double deadlineMs = 0;
-unsigned pollCount = 0;
 
 double RealMs() {
     using namespace std::chrono;
@@ -71,8 +73,9 @@ void Deliver() {
     ArmWaits();
 }
 
+// Runs every few thousand keyboard polls while a timed key or the guard is
+// armed (Backend::CountPoll), so a run under the driver reads the clock rarely.
 void OnPoll() {
-    if (++pollCount % 1024 != 0 && !timedPending) return;
     if (RealMs() < deadlineMs) return;
     if (timedPending) {
         timedPending = false;
@@ -246,7 +249,7 @@ void Install() {
             if (seconds > 0) virtualMs += seconds * 1000.0;
         },
         [](int passes) {
-            if (passes > 0) virtualMs += 1000.0 / passes;
+            virtualMs += Clock::PaceWaitMs(paceDueMs, virtualMs, passes);
             // A pass that just took a key may still end the input; only a pass
             // that found nothing is waiting.
             if (Keyboard::LastPollWasEmpty()) FeedWhenIdle(false);
@@ -270,6 +273,7 @@ void Install() {
     Backend::pollHook = OnPoll;
     script.clear();
     virtualMs = 0;
+    paceDueMs = Clock::kNotScheduled;
     timedPending = guardPending = false;
     Rearm();
 }

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Measures the window as a user meets it, on a virtual X display of its own,
+# and the headless driver on the same program. Run by hand on a Release build
+# (not by ctest); every figure comes from /proc, the clock or Google Benchmark.
+#
+#   window-bench.sh [--shot FILE.png] [build folder, default build]
+#
+# It prints:
+#   - the time from start to the first frame on screen (the first lit pixel in
+#     the virtual display's framebuffer) and the resident memory at idle;
+#   - the CPU of the whole process (all threads, from /proc/PID/task/*/schedstat)
+#     per second over 5 s at the idle prompt, and the line editor's passes a
+#     second (its sleeps, from the logic thread's context switches);
+#   - a G run of a counter loop that ends itself with the break opcode 68 after
+#     a known number of instructions: the run's instructions per second in the
+#     window, and the CPU of the window thread (and of the rest of the process
+#     beside the logic) while it runs;
+#   - the bare opcode loop BM_BareCounterLoop (fetch and execute, nothing else)
+#     measured in the same minute, and the window run as a share of it;
+#   - the headless driver's G run of the same program, alone and while a {Wait}
+#     is pending (CPU time, so the pause itself does not count).
+# With --shot it also saves a screenshot of the window after the run and a few
+# commands.
+set -u
+cd "$(dirname "$0")/.."
+
+shotFile=""
+if [ "${1:-}" = "--shot" ]; then
+    shotFile=$(realpath -m "${2:?--shot takes a file name}")
+    shift 2
+fi
+build=${1:-build}
+program=$(realpath "$build/vantrel")
+driver=$(realpath "$build/vantrel-script")
+bench=$(realpath "$build/vantrel_bench")
+caption="Vantrel - 1802 Olden-Olden Emulator"
+
+fail() {
+    echo "window-bench: $*" >&2
+    exit 1
+}
+for f in "$program" "$driver" "$bench"; do [ -x "$f" ] || fail "$f is missing (build the Release build first)"; done
+for tool in Xvfb xdotool import cc; do command -v "$tool" >/dev/null || fail "$tool is missing"; done
+
+# The program: R5 = H * 256 turns of the 16-bit counter R1, then the break
+# opcode at 0016. It executes 6 + H*256*197123 + 2*H + 1 instructions, the
+# break included (65,536 x INC, GLO, BNZ a turn, GHI and BNZ at every 256th,
+# DEC, GLO, BNZ at every turn's end, GHI and BNZ at each of the H low-byte zeros).
+program_line() { printf 'E0=F8 %02X B5 F8 00 A5 A1 B1 11 81 3A 08 91 3A 08 25 85 3A 08 95 3A 08 68' "$1"; }
+instructions() { echo $((6 + $1 * 256 * 197123 + 2 * $1 + 1)); }
+windowTurns=8   # 403,707,927 instructions
+driverTurns=2   # 100,926,987 instructions
+
+work=$(mktemp -d)
+xvfbPid=""
+programPid=""
+cleanup() {
+    [ -n "$programPid" ] && kill "$programPid" 2>/dev/null
+    [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits for the first pixel of a black screen to light up in Xvfb's
+# memory-mapped framebuffer (an XWD file) and prints the wall clock then, in
+# microseconds.
+cat >"$work/firstframe.c" <<'EOF'
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+    int fd = open(argv[1], O_RDONLY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) return 1;
+    const uint8_t* file = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
+    if (file == MAP_FAILED) return 1;
+    const uint32_t* header = (const uint32_t*)file;
+    uint32_t headerSize = ntohl(header[0]), bitsPerPixel = ntohl(header[11]), bytesPerLine = ntohl(header[12]);
+    uint32_t height = ntohl(header[5]), colours = ntohl(header[19]);
+    if (bitsPerPixel != 32) return 1;
+    const uint32_t* pixels = (const uint32_t*)(file + headerSize + colours * 12);
+    size_t count = (size_t)bytesPerLine / 4 * height;
+    for (int polls = 0; polls < 20000; ++polls) {
+        for (size_t i = 0; i < count; ++i) {
+            if (pixels[i] & 0xFFFFFF) {
+                struct timespec now;
+                clock_gettime(CLOCK_REALTIME, &now);
+                printf("%lld\n", (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000);
+                return 0;
+            }
+        }
+        usleep(500);
+    }
+    return 1;
+}
+EOF
+cc -O2 -o "$work/firstframe" "$work/firstframe.c" || fail "cannot build the framebuffer watcher"
+
+mkdir "$work/fb" "$work/run"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -fbdir "$work/fb" 3>"$work/display" 2>"$work/xvfb.log" &
+xvfbPid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && [ -s "$work/fb/Xvfb_screen0" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+sleep 0.3
+
+micros() { echo $((${EPOCHREALTIME/./})); }
+
+# Start-up: from the exec to the first lit pixel.
+"$work/firstframe" "$work/fb/Xvfb_screen0" >"$work/firstframe.out" &
+watcherPid=$!
+sleep 0.2
+startUs=$(micros)
+(cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
+programPid=$!
+wait "$watcherPid" || fail "no frame appeared on the screen"
+firstFrameMs=$(( ($(cat "$work/firstframe.out") - startUs) / 1000 ))
+
+window=$(timeout 20 xdotool search --sync --name "^${caption}\$" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window with the caption \"$caption\""
+xdotool mousemove --window "$window" 480 350
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+# The logic thread by its name; the window thread is the main thread.
+logicTid=""
+for task in /proc/"$programPid"/task/*; do
+    [ "$(cat "$task/comm")" = "vantrel-logic" ] && logicTid=$(basename "$task")
+done
+[ -n "$logicTid" ] || fail "no vantrel-logic thread"
+mainTid=$programPid
+
+# CPU nanoseconds: of one thread, and of the whole process (live threads).
+threadNs() { local a _; read -r a _ <"/proc/$programPid/task/$1/schedstat" && echo "$a"; }
+processNs() {
+    local total=0 a _ f
+    for f in /proc/"$programPid"/task/*/schedstat; do
+        read -r a _ <"$f" && total=$((total + a))
+    done
+    echo "$total"
+}
+switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$programPid/task/$logicTid/status"; }
+
+# A sleep that forks nothing, for the sampling loop.
+exec {sleeper}<> <(:)
+nap() { read -r -t "$1" -u "$sleeper" || true; }
+
+sleep 1.5
+idleSeconds=5
+n0=$(processNs); s0=$(switches); t0=$(micros)
+sleep "$idleSeconds"
+n1=$(processNs); s1=$(switches); t1=$(micros)
+rssKb=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$programPid/status")
+
+# The G run. The program goes in first and the editor settles; the run starts
+# when the logic thread starts taking a whole core and ends when it stops.
+xdotool type --delay 10 "$(program_line $windowTurns)"
+xdotool key Return
+sleep 1.5
+xdotool type --delay 10 "G"
+xdotool key Return
+samples="$work/samples"
+: >"$samples"
+for _ in $(seq 3000); do
+    echo "$(micros) $(threadNs "$logicTid") $(threadNs "$mainTid") $(processNs)" >>"$samples"
+    nap 0.01
+    # Done once the logic has been busy and then idle for a while.
+    if [ "$(wc -l <"$samples")" -gt 20 ]; then
+        awk 'NR > 1 { busy = ($2 - l) / (($1 - t) * 1000) > 0.5; if (busy) ran = 1; if (ran && !busy) idle++; else idle = 0 }
+             { t = $1; l = $2 } END { exit !(ran && idle >= 20) }' "$samples" && break
+    fi
+done
+# Start and end: the first and the last sample interval in which the logic was
+# busy; the CPU of each thread over that span.
+read -r runUs logicNs mainNs restNs < <(awk '
+    NR > 1 {
+        busy = ($2 - l) / (($1 - t) * 1000) > 0.5
+        if (busy) { if (!started) { started = 1; t0 = t; l0 = l; m0 = m; p0 = p } t1 = $1; l1 = $2; m1 = $3; p1 = $4 }
+    }
+    { t = $1; l = $2; m = $3; p = $4 }
+    END { printf "%.0f %.0f %.0f %.0f\n", t1 - t0, l1 - l0, m1 - m0, (p1 - p0) - (l1 - l0) - (m1 - m0) }' "$samples")
+[ "${runUs:-0}" -gt 0 ] || fail "the G run was not seen"
+runCount=$(instructions $windowTurns)
+
+if [ -n "$shotFile" ]; then
+    for line in "D0" "R" "X"; do
+        xdotool type --delay 20 "$line"
+        xdotool key Return
+        sleep 0.4
+    done
+    sleep 0.5
+    import -window "$window" "$shotFile" || fail "no screenshot"
+fi
+xdotool type --delay 20 "Q"
+xdotool key Return
+sleep 0.3
+xdotool key space
+sleep 0.3
+kill "$programPid" 2>/dev/null
+programPid=""
+
+# The bare loop, in the same minute.
+bare=$("$bench" --benchmark_filter='^BM_BareCounterLoop$' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /_median"?$/ { print $7 }')
+[ -n "$bare" ] || fail "BM_BareCounterLoop gave no figure"
+
+# The driver: CPU seconds of a script with the run, less those of the same
+# script without it.
+cpuSeconds() {
+    local TIMEFORMAT='%3U %3S' out
+    out=$( { time (cd "$work/run" && printf '%b' "$1" | "$driver" >/dev/null 2>&1); } 2>&1 )
+    awk '{ print $1 + $2 }' <<<"$out"
+}
+driverCount=$(instructions $driverTurns)
+line=$(program_line $driverTurns)
+base=$(cpuSeconds "$line\n")
+plain=$(cpuSeconds "$line\nG\n")
+waiting=$(cpuSeconds "$line\nG\n{Wait 8000}{Esc}")
+
+awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v s1="$s1" -v t0="$t0" -v t1="$t1" \
+    -v runUs="$runUs" -v count="$runCount" -v logicNs="$logicNs" -v mainNs="$mainNs" -v restNs="$restNs" \
+    -v bare="$bare" -v dcount="$driverCount" -v base="$base" -v plain="$plain" -v waiting="$waiting" 'BEGIN {
+    printf "start to first frame on screen       %6d ms\n", ff
+    printf "resident memory at idle              %6.1f MB\n", rss / 1024
+    printf "idle prompt, whole process           %6.2f %% of a core (over %.1f s)\n", (n1 - n0) / (t1 - t0) / 10, (t1 - t0) / 1e6
+    printf "line editor at idle                  %6.1f passes/s\n", (s1 - s0) * 1e6 / (t1 - t0)
+    rate = count / (runUs / 1e6)
+    printf "G run in the window                  %6.1f M instructions/s (%d in %.3f s)\n", rate / 1e6, count, runUs / 1e6
+    printf "  window thread during the run       %6.2f %% of a core\n", mainNs / (runUs * 10)
+    printf "  other threads beside the logic     %6.2f %% of a core\n", restNs / (runUs * 10)
+    printf "  logic thread during the run        %6.1f %% of a core\n", logicNs / (runUs * 10)
+    printf "bare opcode loop (BM_BareCounterLoop) %5.1f M instructions/s\n", bare / 1e6
+    printf "window run / bare loop               %6.2f\n", rate / bare
+    printf "driver G run                         %6.1f M instructions/s\n", dcount / (plain - base) / 1e6
+    printf "driver G run during a {Wait}         %6.1f M instructions/s\n", dcount / (waiting - base) / 1e6
+}'
