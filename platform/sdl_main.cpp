@@ -100,8 +100,6 @@ std::atomic<uint32_t> tonesStarted{0};
 // Pause: set and cleared by the main thread; the logic waits while it is set.
 std::atomic<bool> paused{false};
 
-// Whether the mixer opened; fixed before the logic thread starts.
-bool audioOpen = false;
 
 // ---------------------------------------------------------------------------
 // The logic thread's side: the Backend hooks.
@@ -159,19 +157,15 @@ void HookPlayTone(double frequency, double seconds, double articulation, double 
     WaitWhilePaused();
     if (!(seconds > 0)) return;
     seconds = std::min(seconds, kLongestSound);
-    if (audioOpen) {
-        const uint32_t ticket = ++tonesPosted;
-        PostRequest({RequestKind::Tone, {}, 0, MakeTone(frequency, seconds, articulation, volume)});
-        while (int32_t(tonesStarted.load(std::memory_order_acquire) - ticket) < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const uint32_t ticket = ++tonesPosted;
+    PostRequest({RequestKind::Tone, {}, 0, MakeTone(frequency, seconds, articulation, volume)});
+    while (int32_t(tonesStarted.load(std::memory_order_acquire) - ticket) < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The caller returns when the tone, its silent part included, is over.
     SleepSeconds(seconds);
 }
 
-void HookPlayWav(const std::string& path, double volume) {
-    if (audioOpen) PostRequest({RequestKind::Wav, path, volume, {}});
-}
+void HookPlayWav(const std::string& path, double volume) { PostRequest({RequestKind::Wav, path, volume, {}}); }
 
 std::string HookGetClipboard() {
     clipboardReplyReady.store(false, std::memory_order_relaxed);
@@ -217,6 +211,15 @@ struct Playing {
 };
 std::vector<Playing> playing;
 
+// The audio device is open only while sounds play and for a moment after:
+// an open device has a thread of its own that wakes for every buffer, silent
+// or not. It opens when a sound is due (the logic waits for a tone's start, so
+// tones keep their order and length).
+constexpr Uint32 kAudioIdleMs = 2000;
+bool audioOpen = false;
+bool audioUnavailable = false;  // neither the sound device nor the dummy driver opened
+Uint32 lastSoundTicks = 0;      // when a sound last played
+
 [[noreturn]] void Shutdown() {
     if (audioOpen) Mix_CloseAudio();
     if (window) SDL_DestroyWindow(window);
@@ -230,18 +233,23 @@ std::vector<Playing> playing;
 // handed over as they are made.
 bool OpenMixer() { return Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
 
-void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (OpenMixer()) {
-            audioOpen = true;
-            return;
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+bool EnsureAudio() {
+    if (audioOpen || audioUnavailable) return audioOpen;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        audioOpen = OpenMixer();
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audioOpen = OpenMixer();
+        if (!audioOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    // No sound device (a server, a virtual display): run on the silent dummy
-    // driver; should even that fail, tones only take their time.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audioOpen = OpenMixer();
+    if (!audioOpen && SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        // No sound device (a server, a virtual display): run on the silent
+        // dummy driver; should even that fail, tones only take their time.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audioOpen = OpenMixer();
+    }
+    audioUnavailable = !audioOpen;
+    lastSoundTicks = SDL_GetTicks();
+    return audioOpen;
 }
 
 void ReapFinishedSounds() {
@@ -250,6 +258,19 @@ void ReapFinishedSounds() {
         Mix_FreeChunk(p.chunk);
         return true;
     });
+}
+
+// Closes the device once nothing has played for a while.
+void CloseIdleAudio() {
+    if (!audioOpen) return;
+    ReapFinishedSounds();
+    const Uint32 now = SDL_GetTicks();
+    if (!playing.empty()) {
+        lastSoundTicks = now;
+    } else if (now - lastSoundTicks >= kAudioIdleMs) {
+        Mix_CloseAudio();
+        audioOpen = false;
+    }
 }
 
 void PlayChunk(Mix_Chunk* chunk, std::vector<int16_t> samples) {
@@ -262,7 +283,7 @@ void PlayChunk(Mix_Chunk* chunk, std::vector<int16_t> samples) {
 }
 
 void StartTone(std::vector<int16_t> samples) {
-    if (!audioOpen || samples.empty()) return;
+    if (samples.empty() || !EnsureAudio()) return;
     ReapFinishedSounds();
     Mix_Chunk* chunk =
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(int16_t)));
@@ -271,7 +292,7 @@ void StartTone(std::vector<int16_t> samples) {
 }
 
 void StartWav(const std::string& path, double volume) {
-    if (!audioOpen || path.find('\0') != std::string::npos) return;
+    if (path.find('\0') != std::string::npos || !EnsureAudio()) return;
     ReapFinishedSounds();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return;  // missing or unplayable: nothing sounds
@@ -729,7 +750,6 @@ int main() {
         SDL_Quit();
         return 1;
     }
-    OpenAudio();
     SDL_StartTextInput();
 
     Backend::Install({HookSetTitle, HookCenterWindow, HookSleep, HookLimitRate, HookNowMs, HookPlayTone,
@@ -755,7 +775,7 @@ int main() {
         // Keys that found a queue full move in as the logic takes keys.
         Keyboard::PushHeldBack();
         ServeRequests();
-        ReapFinishedSounds();
+        CloseIdleAudio();
         const Uint32 now = SDL_GetTicks();
         if (int32_t(now - nextFrame) >= 0) {
             RefreshWindow();
