@@ -34,7 +34,6 @@ Hooks current = {
 
 std::atomic<bool> pollHookArmed{false};
 void (*pollHook)() = nullptr;
-int pollsUntilHook = kPollsPerHook;
 
 void Install(const Hooks& hooks) { current = hooks; }
 const Hooks& Current() { return current; }

@@ -23,22 +23,10 @@ struct Hooks {
 void Install(const Hooks& hooks);
 const Hooks& Current();
 
-// Set by a backend that wants to look in on the keyboard polls (the headless
-// driver's timed keys and guard, the window's Pause); checked with one load per
-// poll. An armed hook runs once every kPollsPerHook polls: within microseconds
-// during a run, yet rarely enough that what it does (reading the clock) costs
-// the run nothing. Input routines that wait go through the hooks above, which
-// act at once.
+// Set by a backend that needs to act inside the keyboard polls: the headless
+// driver once a timed key or its guard is due, the window while it is paused.
+// Until then a poll checks it with one load.
 extern std::atomic<bool> pollHookArmed;
 extern void (*pollHook)();
-constexpr int kPollsPerHook = 4096;
-// The countdown to the next hook call; the logic thread's own.
-extern int pollsUntilHook;
-
-inline void CountPoll() {
-    if (--pollsUntilHook > 0) return;
-    pollsUntilHook = kPollsPerHook;
-    pollHook();
-}
 
 }  // namespace Backend

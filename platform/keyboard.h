@@ -40,7 +40,7 @@ int32_t TakeEvent();
 // PC keyboard scan code for an extended key. Never waits.
 inline std::string PollKey() {
     if (Backend::pollHookArmed.load(std::memory_order_relaxed)) [[unlikely]]
-        Backend::CountPoll();
+        Backend::pollHook();
     if (Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
         Queue::lastPollEmpty = true;
         return std::string();
@@ -50,7 +50,7 @@ inline std::string PollKey() {
 // The next key event: +code for a press, -code for a release, 0 when none.
 inline int32_t PollKeyEvent() {
     if (Backend::pollHookArmed.load(std::memory_order_relaxed)) [[unlikely]]
-        Backend::CountPoll();
+        Backend::pollHook();
     if (Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
     return Queue::TakeEvent();
 }
