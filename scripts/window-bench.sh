@@ -16,7 +16,8 @@
 #     window, and the CPU of the window thread (and of the rest of the process
 #     beside the logic) while it runs;
 #   - the bare opcode loop BM_BareCounterLoop (fetch and execute, nothing else)
-#     measured in the same minute, and the window run as a share of it;
+#     and the headless G run BM_RunCounterLoop of the same loop, measured in the
+#     same minute, and the window run as a share of the bare loop;
 #   - the headless driver's G run of the same program, alone and while a {Wait}
 #     is pending (CPU time, so the pause itself does not count).
 # With --shot it also saves a screenshot of the window after the run and a few
@@ -191,8 +192,8 @@ read -r runUs logicNs mainNs restNs < <(awk '
 runCount=$(instructions $windowTurns)
 
 if [ -n "$shotFile" ]; then
-    for line in "D0" "R" "X"; do
-        xdotool type --delay 20 "$line"
+    for line in "D0" "" "R5" "?"; do
+        [ -n "$line" ] && xdotool type --delay 20 "$line"
         xdotool key Return
         sleep 0.4
     done
@@ -207,11 +208,14 @@ sleep 0.3
 kill "$programPid" 2>/dev/null
 programPid=""
 
-# The bare loop, in the same minute.
-bare=$("$bench" --benchmark_filter='^BM_BareCounterLoop$' --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, '$1 ~ /_median"?$/ { print $7 }')
-[ -n "$bare" ] || fail "BM_BareCounterLoop gave no figure"
+# The bare loop and the headless run, in the same minute.
+benchFigure() {
+    "$bench" --benchmark_filter="^$1\$" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null | awk -F, '$1 ~ /_median"?$/ { print $7 }'
+}
+bare=$(benchFigure BM_BareCounterLoop)
+headless=$(benchFigure BM_RunCounterLoop)
+[ -n "$bare" ] && [ -n "$headless" ] || fail "the benchmarks gave no figure"
 
 # The driver: CPU seconds of a script with the run, less those of the same
 # script without it.
@@ -228,7 +232,7 @@ waiting=$(cpuSeconds "$line\nG\n{Wait 8000}{Esc}")
 
 awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v s1="$s1" -v t0="$t0" -v t1="$t1" \
     -v runUs="$runUs" -v count="$runCount" -v logicNs="$logicNs" -v mainNs="$mainNs" -v restNs="$restNs" \
-    -v bare="$bare" -v dcount="$driverCount" -v base="$base" -v plain="$plain" -v waiting="$waiting" 'BEGIN {
+    -v bare="$bare" -v headless="$headless" -v dcount="$driverCount" -v base="$base" -v plain="$plain" -v waiting="$waiting" 'BEGIN {
     printf "start to first frame on screen       %6d ms\n", ff
     printf "resident memory at idle              %6.1f MB\n", rss / 1024
     printf "idle prompt, whole process           %6.2f %% of a core (over %.1f s)\n", (n1 - n0) / (t1 - t0) / 10, (t1 - t0) / 1e6
@@ -239,6 +243,7 @@ awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v
     printf "  other threads beside the logic     %6.2f %% of a core\n", restNs / (runUs * 10)
     printf "  logic thread during the run        %6.1f %% of a core\n", logicNs / (runUs * 10)
     printf "bare opcode loop (BM_BareCounterLoop) %5.1f M instructions/s\n", bare / 1e6
+    printf "headless G run (BM_RunCounterLoop)   %6.1f M instructions/s\n", headless / 1e6
     printf "window run / bare loop               %6.2f\n", rate / bare
     printf "driver G run                         %6.1f M instructions/s\n", dcount / (plain - base) / 1e6
     printf "driver G run during a {Wait}         %6.1f M instructions/s\n", dcount / (waiting - base) / 1e6
