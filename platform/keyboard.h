@@ -58,7 +58,9 @@ inline int32_t PollKeyEvent() {
 bool IsKeyDown(int32_t code);
 // Waits for a typed key and returns it.
 std::string WaitKey();
-// Drops every typed key and event waiting in the queues.
+// Drops every typed key and event waiting in the queues. (Keys the console
+// layer still holds back, which happens only while more than a full buffer
+// waits, come in after.)
 void Flush();
 
 // Producer side, used by the backends: a typed entry and the events of one key.

@@ -100,7 +100,6 @@ std::atomic<uint32_t> tonesStarted{0};
 // Pause: set and cleared by the main thread; the logic waits while it is set.
 std::atomic<bool> paused{false};
 
-
 // ---------------------------------------------------------------------------
 // The logic thread's side: the Backend hooks.
 
@@ -425,9 +424,9 @@ SDL_Rect ImagePlace(int width, int height) {
     return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-// Image pixel rows [top, bottom) of every changed cell row on the surface,
-// consecutive rows taken together. A full-width band keeps the scaled rows of
-// neighbouring bands meeting exactly.
+// Full screen: each run of consecutive changed cell rows goes to the surface
+// scaled, as one band across the whole width. Both edges of a band map through
+// the same rounding, so neighbouring bands meet without a gap or an overlap.
 void DeliverScaled(SDL_Surface* surface, const SDL_Rect& place, std::vector<SDL_Rect>& rects) {
     auto surfaceY = [&place](int imageY) { return place.y + int(int64_t(imageY) * place.h / kWindowHeight); };
     for (int row = 0; row < Console::kHeight;) {
@@ -453,7 +452,8 @@ void DeliverScaled(SDL_Surface* surface, const SDL_Rect& place, std::vector<SDL_
 void DeliverChanges() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    const bool whole = wholeWindowDue || surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight;
+    const bool whole =
+        wholeWindowDue || surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight;
     const SDL_Rect place = ImagePlace(surface->w, surface->h);
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

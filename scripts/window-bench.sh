@@ -168,23 +168,26 @@ xdotool key Return
 sleep 1.5
 xdotool type --delay 10 "G"
 xdotool key Return
+# Samples: microseconds, then CPU nanoseconds of the logic thread, of the
+# window thread and of the whole process. An interval is busy when the logic
+# took more than half of it.
 samples="$work/samples"
 : >"$samples"
+busy='NR > 1 { busy = ($2 - l) / (($1 - t) * 1000) > 0.5 } { t = $1; l = $2 }'
 for _ in $(seq 3000); do
     echo "$(micros) $(threadNs "$logicTid") $(threadNs "$mainTid") $(processNs)" >>"$samples"
     nap 0.01
-    # Done once the logic has been busy and then idle for a while.
-    if [ "$(wc -l <"$samples")" -gt 20 ]; then
-        awk 'NR > 1 { busy = ($2 - l) / (($1 - t) * 1000) > 0.5; if (busy) ran = 1; if (ran && !busy) idle++; else idle = 0 }
-             { t = $1; l = $2 } END { exit !(ran && idle >= 20) }' "$samples" && break
-    fi
+    # Done once the logic has been busy and then idle for 20 samples.
+    [ "$(wc -l <"$samples")" -gt 20 ] &&
+        awk "$busy"' NR > 1 { if (busy) ran = 1; idle = ran && !busy ? idle + 1 : 0 }
+                     END { exit !(ran && idle >= 20) }' "$samples" && break
 done
-# Start and end: the first and the last sample interval in which the logic was
-# busy; the CPU of each thread over that span.
+# The run: from the start of the first busy interval to the end of the last;
+# the CPU of each thread over that span.
 read -r runUs logicNs mainNs restNs < <(awk '
-    NR > 1 {
-        busy = ($2 - l) / (($1 - t) * 1000) > 0.5
-        if (busy) { if (!started) { started = 1; t0 = t; l0 = l; m0 = m; p0 = p } t1 = $1; l1 = $2; m1 = $3; p1 = $4 }
+    NR > 1 && ($2 - l) / (($1 - t) * 1000) > 0.5 {
+        if (!started) { started = 1; t0 = t; l0 = l; m0 = m; p0 = p }
+        t1 = $1; l1 = $2; m1 = $3; p1 = $4
     }
     { t = $1; l = $2; m = $3; p = $4 }
     END { printf "%.0f %.0f %.0f %.0f\n", t1 - t0, l1 - l0, m1 - m0, (p1 - p0) - (l1 - l0) - (m1 - m0) }' "$samples")
@@ -218,27 +221,34 @@ headless=$(benchFigure BM_RunCounterLoop)
 [ -n "$bare" ] && [ -n "$headless" ] || fail "the benchmarks gave no figure"
 
 # The driver: CPU seconds of a script with the run, less those of the same
-# script without it.
+# script without it. A run must end at its break opcode, not by Esc or the
+# driver's guard.
 cpuSeconds() {
     local TIMEFORMAT='%3U %3S' out
-    out=$( { time (cd "$work/run" && printf '%b' "$1" | "$driver" >/dev/null 2>&1); } 2>&1 )
+    out=$( { time (cd "$work/run" && printf '%b' "$1" | "$driver" >"$work/driver.out" 2>&1); } 2>&1 )
+    if [ "$2" = run ] && ! grep -q "Breakpoint encountered for address 0016" "$work/driver.out"; then
+        fail "the driver's run did not end at its break opcode"
+    fi
     awk '{ print $1 + $2 }' <<<"$out"
 }
 driverCount=$(instructions $driverTurns)
 line=$(program_line $driverTurns)
-base=$(cpuSeconds "$line\n")
-plain=$(cpuSeconds "$line\nG\n")
-waiting=$(cpuSeconds "$line\nG\n{Wait 8000}{Esc}")
+base=$(cpuSeconds "$line\n" none)
+plain=$(cpuSeconds "$line\nG\n" run)
+waiting=$(cpuSeconds "$line\nG\n{Wait 5000}{Esc}" run)
 
-awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v s1="$s1" -v t0="$t0" -v t1="$t1" \
-    -v runUs="$runUs" -v count="$runCount" -v logicNs="$logicNs" -v mainNs="$mainNs" -v restNs="$restNs" \
-    -v bare="$bare" -v headless="$headless" -v dcount="$driverCount" -v base="$base" -v plain="$plain" -v waiting="$waiting" 'BEGIN {
+awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v s1="$s1" \
+    -v t0="$t0" -v t1="$t1" -v runUs="$runUs" -v count="$runCount" -v logicNs="$logicNs" -v mainNs="$mainNs" \
+    -v restNs="$restNs" -v bare="$bare" -v headless="$headless" -v dcount="$driverCount" -v base="$base" \
+    -v plain="$plain" -v waiting="$waiting" 'BEGIN {
+    idle = (n1 - n0) / (t1 - t0) / 10
     printf "start to first frame on screen       %6d ms\n", ff
     printf "resident memory at idle              %6.1f MB\n", rss / 1024
-    printf "idle prompt, whole process           %6.2f %% of a core (over %.1f s)\n", (n1 - n0) / (t1 - t0) / 10, (t1 - t0) / 1e6
+    printf "idle prompt, whole process           %6.2f %% of a core (over %.1f s)\n", idle, (t1 - t0) / 1e6
     printf "line editor at idle                  %6.1f passes/s\n", (s1 - s0) * 1e6 / (t1 - t0)
     rate = count / (runUs / 1e6)
-    printf "G run in the window                  %6.1f M instructions/s (%d in %.3f s)\n", rate / 1e6, count, runUs / 1e6
+    printf "G run in the window                  %6.1f M instructions/s (%.0f in %.3f s)\n", rate / 1e6, count,
+        runUs / 1e6
     printf "  window thread during the run       %6.2f %% of a core\n", mainNs / (runUs * 10)
     printf "  other threads beside the logic     %6.2f %% of a core\n", restNs / (runUs * 10)
     printf "  logic thread during the run        %6.1f %% of a core\n", logicNs / (runUs * 10)
