@@ -13,8 +13,8 @@
 #     second (its sleeps, from the logic thread's context switches);
 #   - a G run of a counter loop that ends itself with the break opcode 68 after
 #     a known number of instructions: the run's instructions per second in the
-#     window, and the CPU of the window thread (and of the rest of the process
-#     beside the logic) while it runs;
+#     window, and the CPU of the window thread, of the process's other threads
+#     and of the logic thread while it runs;
 #   - the bare opcode loop BM_BareCounterLoop (fetch and execute, nothing else)
 #     and the headless G run BM_RunCounterLoop of the same loop, measured in the
 #     same minute, and the window run as a share of the bare loop;
@@ -139,14 +139,30 @@ done
 [ -n "$logicTid" ] || fail "no vantrel-logic thread"
 mainTid=$programPid
 
-# CPU nanoseconds: of one thread, and of the whole process (live threads).
+# CPU nanoseconds: of one thread, and of the whole process (the threads alive
+# now; one that ends meanwhile is skipped).
 threadNs() { local a _; read -r a _ <"/proc/$programPid/task/$1/schedstat" && echo "$a"; }
 processNs() {
     local total=0 a _ f
     for f in /proc/"$programPid"/task/*/schedstat; do
-        read -r a _ <"$f" && total=$((total + a))
+        { read -r a _ <"$f" && total=$((total + a)); } 2>/dev/null
     done
     echo "$total"
+}
+# The CPU of every thread but the logic and the window, added up from sample
+# to sample thread by thread, so that threads that come and go (the sound
+# device's) count for what they ran: into othersNs.
+declare -A othersSeen
+othersNs=0
+countOthers() {
+    local f tid a _
+    for f in /proc/"$programPid"/task/*; do
+        tid=${f##*/}
+        [ "$tid" = "$logicTid" ] || [ "$tid" = "$mainTid" ] && continue
+        { read -r a _ <"$f/schedstat"; } 2>/dev/null || continue
+        othersNs=$((othersNs + a - ${othersSeen[$tid]:-0}))
+        othersSeen[$tid]=$a
+    done
 }
 switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$programPid/task/$logicTid/status"; }
 
@@ -169,13 +185,15 @@ sleep 1.5
 xdotool type --delay 10 "G"
 xdotool key Return
 # Samples: microseconds, then CPU nanoseconds of the logic thread, of the
-# window thread and of the whole process. An interval is busy when the logic
+# window thread and of the other threads. An interval is busy when the logic
 # took more than half of it.
 samples="$work/samples"
 : >"$samples"
 busy='NR > 1 { busy = ($2 - l) / (($1 - t) * 1000) > 0.5 } { t = $1; l = $2 }'
+countOthers
 for _ in $(seq 3000); do
-    echo "$(micros) $(threadNs "$logicTid") $(threadNs "$mainTid") $(processNs)" >>"$samples"
+    countOthers
+    echo "$(micros) $(threadNs "$logicTid") $(threadNs "$mainTid") $othersNs" >>"$samples"
     nap 0.01
     # Done once the logic has been busy and then idle for 20 samples.
     [ "$(wc -l <"$samples")" -gt 20 ] &&
@@ -186,11 +204,11 @@ done
 # the CPU of each thread over that span.
 read -r runUs logicNs mainNs restNs < <(awk '
     NR > 1 && ($2 - l) / (($1 - t) * 1000) > 0.5 {
-        if (!started) { started = 1; t0 = t; l0 = l; m0 = m; p0 = p }
-        t1 = $1; l1 = $2; m1 = $3; p1 = $4
+        if (!started) { started = 1; t0 = t; l0 = l; m0 = m; o0 = o }
+        t1 = $1; l1 = $2; m1 = $3; o1 = $4
     }
-    { t = $1; l = $2; m = $3; p = $4 }
-    END { printf "%.0f %.0f %.0f %.0f\n", t1 - t0, l1 - l0, m1 - m0, (p1 - p0) - (l1 - l0) - (m1 - m0) }' "$samples")
+    { t = $1; l = $2; m = $3; o = $4 }
+    END { printf "%.0f %.0f %.0f %.0f\n", t1 - t0, l1 - l0, m1 - m0, o1 - o0 }' "$samples")
 [ "${runUs:-0}" -gt 0 ] || fail "the G run was not seen"
 runCount=$(instructions $windowTurns)
 
@@ -216,8 +234,8 @@ benchFigure() {
     "$bench" --benchmark_filter="^$1\$" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv 2>/dev/null | awk -F, '$1 ~ /_median"?$/ { print $7 }'
 }
-bare=$(benchFigure BM_BareCounterLoop)
-headless=$(benchFigure BM_RunCounterLoop)
+bare=$(benchFigure BM_BareCounterLoop) || exit 1
+headless=$(benchFigure BM_RunCounterLoop) || exit 1
 [ -n "$bare" ] && [ -n "$headless" ] || fail "the benchmarks gave no figure"
 
 # The driver: CPU seconds of a script with the run, less those of the same
@@ -233,14 +251,14 @@ cpuSeconds() {
 }
 driverCount=$(instructions $driverTurns)
 line=$(program_line $driverTurns)
-base=$(cpuSeconds "$line\n" none)
-plain=$(cpuSeconds "$line\nG\n" run)
-waiting=$(cpuSeconds "$line\nG\n{Wait 5000}{Esc}" run)
+base=$(cpuSeconds "$line\n" none) || exit 1
+plain=$(cpuSeconds "$line\nG\n" run) || exit 1
+waiting=$(cpuSeconds "$line\nG\n{Wait 5000}{Esc}" run) || exit 1
 
 awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v s1="$s1" \
     -v t0="$t0" -v t1="$t1" -v runUs="$runUs" -v count="$runCount" -v logicNs="$logicNs" -v mainNs="$mainNs" \
-    -v restNs="$restNs" -v bare="$bare" -v headless="$headless" -v dcount="$driverCount" -v base="$base" \
-    -v plain="$plain" -v waiting="$waiting" 'BEGIN {
+    -v restNs="$restNs" -v bare="$bare" -v headless="$headless" \
+    -v dcount="$driverCount" -v base="$base" -v plain="$plain" -v waiting="$waiting" 'BEGIN {
     idle = (n1 - n0) / (t1 - t0) / 10
     printf "start to first frame on screen       %6d ms\n", ff
     printf "resident memory at idle              %6.1f MB\n", rss / 1024
@@ -250,7 +268,7 @@ awk -v ff="$firstFrameMs" -v rss="$rssKb" -v n0="$n0" -v n1="$n1" -v s0="$s0" -v
     printf "G run in the window                  %6.1f M instructions/s (%.0f in %.3f s)\n", rate / 1e6, count,
         runUs / 1e6
     printf "  window thread during the run       %6.2f %% of a core\n", mainNs / (runUs * 10)
-    printf "  other threads beside the logic     %6.2f %% of a core\n", restNs / (runUs * 10)
+    printf "  the other threads                  %6.2f %% of a core\n", restNs / (runUs * 10)
     printf "  logic thread during the run        %6.1f %% of a core\n", logicNs / (runUs * 10)
     printf "bare opcode loop (BM_BareCounterLoop) %5.1f M instructions/s\n", bare / 1e6
     printf "headless G run (BM_RunCounterLoop)   %6.1f M instructions/s\n", headless / 1e6
