@@ -10,12 +10,9 @@
 
 KeyInfo keyInfo{" ", "  ", std::string(10, ' '), std::string(20, ' '), " "};
 
-namespace {
-
-// True while keyInfo holds the description of "no key" (cleared, noChar -1),
-// so that a call finding no key need not clear the record again. ReadKey runs
-// after every emulated instruction, and almost always finds no key.
 bool keyInfoIdle = false;
+
+namespace {
 
 // A text cut or blank-padded to a fixed width.
 void SetField(std::string& field, const std::string& value, size_t width) {
@@ -132,9 +129,8 @@ void DescribeExtendedKey(int code) {
 
 }  // namespace
 
-std::string ReadKey() {
-    std::string k = Keyboard::PollKey();
-    if (k.empty()) [[likely]] {
+std::string DescribeKey(const std::string& k) {
+    if (k.empty()) {
         if (!keyInfoIdle) {
             ClearKeyInfo();
             keyInfo.noChar = -1;

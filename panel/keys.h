@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keyboard.h"
+
 // Text fields are fixed-width and blank-padded.
 struct KeyInfo {
     std::string key;          // 1
@@ -24,7 +26,21 @@ struct KeyInfo {
 };
 
 extern KeyInfo keyInfo;
+// True while keyInfo holds the description of "no key" (cleared, noChar -1),
+// so that a call finding no key need not clear the record again.
+extern bool keyInfoIdle;
+
+// Rewrites keyInfo for a key taken from the typed-key buffer ("" for none) and
+// returns what ReadKey returns for it.
+std::string DescribeKey(const std::string& k);
 
 // Takes at most one key without waiting: the character, or "" for no key and
-// for extended keys (whose name is then in keyInfo.name).
-std::string ReadKey();
+// for extended keys (whose name is then in keyInfo.name). A run calls it after
+// every emulated instruction and it almost always finds no key, so that case
+// is inline: the keyboard's two loads and a flag.
+inline std::string ReadKey() {
+    std::string k = Keyboard::PollKey();
+    if (k.empty() && keyInfoIdle) [[likely]]
+        return k;
+    return DescribeKey(k);
+}

@@ -23,8 +23,9 @@ struct Hooks {
 void Install(const Hooks& hooks);
 const Hooks& Current();
 
-// Set by a backend that wants to see every keyboard poll (the headless driver's
-// timed keys, the window's Pause); checked with one load per poll.
+// Set by a backend that needs to act inside the keyboard polls: the headless
+// driver once a timed key or its guard is due, the window while it is paused.
+// Until then a poll checks it with one load.
 extern std::atomic<bool> pollHookArmed;
 extern void (*pollHook)();
 

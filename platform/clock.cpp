@@ -10,6 +10,18 @@ void Sleep(double seconds) { Backend::Current().sleep(seconds); }
 void LimitRate(int passesPerSecond) { Backend::Current().limitRate(passesPerSecond); }
 double NowMs() { return Backend::Current().nowMs(); }
 
+double PaceWaitMs(double& dueMs, double nowMs, int passesPerSecond) {
+    if (passesPerSecond <= 0) return 0;
+    const double periodMs = 1000.0 / passesPerSecond;
+    const double lateMs = nowMs - dueMs;
+    if (!(lateMs < periodMs)) {  // also the first pass
+        dueMs = nowMs + periodMs;
+        return 0;
+    }
+    dueMs += periodMs;
+    return lateMs < 0 ? -lateMs : 0;
+}
+
 namespace {
 std::tm LocalNow() {
     std::time_t now = std::time(nullptr);

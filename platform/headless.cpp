@@ -1,12 +1,16 @@
 #include "platform/headless.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <map>
+#include <semaphore>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -26,6 +30,8 @@ std::deque<Item> script;
 std::vector<std::string> events;
 std::string clipboard;
 double virtualMs = 0;
+// The schedule of the input routines' paced passes, on the virtual clock.
+double paceDueMs = Clock::kNotScheduled;
 
 // A timed key: handed to whatever polls the keyboard once real time reaches the deadline.
 bool timedPending = false;
@@ -36,14 +42,52 @@ bool guardPending = false;
 constexpr double kUsedUpGuardMs = 3000;
 constexpr double kStalledGuardMs = 10000;
 double deadlineMs = 0;
-unsigned pollCount = 0;
 
 double RealMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Rearm() { Backend::pollHookArmed.store(timedPending || guardPending, std::memory_order_relaxed); }
+// The alarm: the real time at which the polls must look in (the deadline of a
+// timed key or of the guard), watched by a thread of this backend that arms
+// the poll hook once it has passed. Until then a run's keyboard polls cost
+// what they cost in the window, and the clock is not read at all.
+constexpr double kNoAlarm = std::numeric_limits<double>::infinity();
+std::atomic<double> alarmMs{kNoAlarm};
+std::counting_semaphore<> alarmMoved{0};
+constexpr auto kArmAgain = std::chrono::milliseconds(5);
+
+[[noreturn]] void WatchAlarm() {
+    for (;;) {
+        const double due = alarmMs.load(std::memory_order_acquire);
+        const double left = due - RealMs();
+        if (due == kNoAlarm) {
+            alarmMoved.acquire();
+        } else if (left > 0) {
+            (void)alarmMoved.try_acquire_for(std::chrono::duration<double, std::milli>(left));
+        } else {
+            Backend::pollHookArmed.store(true, std::memory_order_release);
+            // Until the logic moves the alarm. Arming again now and then covers
+            // a poll that looked just before the deadline and disarmed.
+            (void)alarmMoved.try_acquire_for(kArmAgain);
+        }
+    }
+}
+
+// Sets the alarm for what is pending; a deadline already passed arms at once.
+void Rearm() {
+    const double due = timedPending || guardPending ? deadlineMs : kNoAlarm;
+    Backend::pollHookArmed.store(due != kNoAlarm && RealMs() >= due, std::memory_order_relaxed);
+    alarmMs.store(due, std::memory_order_release);
+    alarmMoved.release();
+}
+
+// The drive is over: nothing is left to watch.
+[[noreturn]] void EndDrive() {
+    timedPending = guardPending = false;
+    Rearm();
+    throw ScriptEnded();
+}
 
 // Takes the pauses at the front of the script: the next key waits until all of
 // them have passed. Without a pause pending, the guard watches the run.
@@ -71,18 +115,20 @@ void Deliver() {
     ArmWaits();
 }
 
+// A keyboard poll once the alarm has armed the hook: the timed key goes to
+// whatever polls, or the guard ends the drive.
 void OnPoll() {
-    if (++pollCount % 1024 != 0 && !timedPending) return;
-    if (RealMs() < deadlineMs) return;
+    Backend::pollHookArmed.store(false, std::memory_order_relaxed);
+    // Armed for a deadline since moved: the alarm arms again when it is due.
+    if (!(timedPending || guardPending) || RealMs() < deadlineMs) return;
     if (timedPending) {
         timedPending = false;
-        Rearm();
         // A pause that ends the script ends the drive once it has passed.
-        if (script.empty()) throw ScriptEnded();
+        if (script.empty()) EndDrive();
         Deliver();
         return;
     }
-    if (guardPending) throw ScriptEnded();
+    EndDrive();
 }
 
 // An input routine waits for a key: hand over the next one.
@@ -99,7 +145,7 @@ void FeedWhenIdle(bool drainEvents) {
         timedPending = false;
         Rearm();
     }
-    if (script.empty()) throw ScriptEnded();
+    if (script.empty()) EndDrive();
     Deliver();
 }
 
@@ -246,7 +292,7 @@ void Install() {
             if (seconds > 0) virtualMs += seconds * 1000.0;
         },
         [](int passes) {
-            if (passes > 0) virtualMs += 1000.0 / passes;
+            virtualMs += Clock::PaceWaitMs(paceDueMs, virtualMs, passes);
             // A pass that just took a key may still end the input; only a pass
             // that found nothing is waiting.
             if (Keyboard::LastPollWasEmpty()) FeedWhenIdle(false);
@@ -268,8 +314,14 @@ void Install() {
     };
     Backend::Install(hooks);
     Backend::pollHook = OnPoll;
+    static const bool watching = [] {
+        std::thread(WatchAlarm).detach();
+        return true;
+    }();
+    (void)watching;
     script.clear();
     virtualMs = 0;
+    paceDueMs = Clock::kNotScheduled;
     timedPending = guardPending = false;
     Rearm();
 }

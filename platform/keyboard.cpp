@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 
 #include "platform/backend.h"
 
@@ -41,7 +42,32 @@ struct Ring {
 
 // A typed entry: a character in the low byte, or 0x100 plus a scan code for an extended key.
 Ring<uint16_t, kTypeAhead> typed;
-Ring<int32_t, 256> events;
+Ring<int32_t, kEventQueue> events;
+
+// What arrived while a ring was full, oldest first. Only the producer touches
+// these, so the rings stay single-producer single-consumer.
+std::deque<uint16_t> typedHeldBack;
+std::deque<int32_t> eventsHeldBack;
+
+// Moves held-back entries into their ring while it has room; true when none is left.
+template <typename T, size_t Capacity>
+bool MoveHeldBack(std::deque<T>& heldBack, Ring<T, Capacity>& ring, std::atomic<int>& waiting) {
+    while (!heldBack.empty() && ring.Push(heldBack.front())) {
+        heldBack.pop_front();
+        waiting.fetch_add(1, std::memory_order_release);
+    }
+    return heldBack.empty();
+}
+
+// Queues one entry behind everything held back before it.
+template <typename T, size_t Capacity>
+void PushInOrder(T value, std::deque<T>& heldBack, Ring<T, Capacity>& ring, std::atomic<int>& waiting) {
+    if (MoveHeldBack(heldBack, ring, waiting) && ring.Push(value)) {
+        waiting.fetch_add(1, std::memory_order_release);
+        return;
+    }
+    heldBack.push_back(value);
+}
 
 // Held keys as of the last event handed out: event codes below 65536, and the
 // six modifiers.
@@ -52,10 +78,6 @@ bool* HeldSlot(int32_t code) {
     if (code >= 0 && code < 65536) return &held[size_t(code)];
     if (code >= kRightShift && code <= kLeftAlt) return &modifierHeld[size_t(code - kRightShift)];
     return nullptr;
-}
-
-inline void CheckPollHook() {
-    if (Backend::pollHookArmed.load(std::memory_order_relaxed)) Backend::pollHook();
 }
 
 }  // namespace
@@ -69,7 +91,6 @@ std::atomic<int> eventsWaiting{0};
 bool lastPollEmpty = true;
 
 std::string TakeTyped() {
-    CheckPollHook();
     uint16_t entry;
     lastPollEmpty = !typed.Pop(entry);
     if (lastPollEmpty) return std::string();
@@ -79,7 +100,6 @@ std::string TakeTyped() {
 }
 
 int32_t TakeEvent() {
-    CheckPollHook();
     int32_t code;
     if (!events.Pop(code)) return 0;
     eventsWaiting.fetch_sub(1, std::memory_order_relaxed);
@@ -113,15 +133,19 @@ void Flush() {
 bool PushTyped(const std::string& entry) {
     if (entry.empty()) return false;
     uint16_t value = entry[0] == '\0' && entry.size() > 1 ? uint16_t(0x100 | uint8_t(entry[1])) : uint8_t(entry[0]);
-    if (!typed.Push(value)) return false;
-    Queue::typedWaiting.fetch_add(1, std::memory_order_release);
+    PushInOrder(value, typedHeldBack, typed, Queue::typedWaiting);
     return true;
 }
 
 bool PushEvent(int32_t code) {
-    if (!events.Push(code)) return false;
-    Queue::eventsWaiting.fetch_add(1, std::memory_order_release);
+    PushInOrder(code, eventsHeldBack, events, Queue::eventsWaiting);
     return true;
+}
+
+bool PushHeldBack() {
+    const bool typedDone = MoveHeldBack(typedHeldBack, typed, Queue::typedWaiting);
+    const bool eventsDone = MoveHeldBack(eventsHeldBack, events, Queue::eventsWaiting);
+    return typedDone && eventsDone;
 }
 
 bool LastPollWasEmpty() { return Queue::lastPollEmpty; }
@@ -132,6 +156,8 @@ void Reset() {
     Queue::lastPollEmpty = true;
     typed.Drain();
     events.Drain();
+    typedHeldBack.clear();
+    eventsHeldBack.clear();
     Queue::typedWaiting.store(0);
     Queue::eventsWaiting.store(0);
     held.fill(false);

@@ -1,4 +1,4 @@
-// The keyboard: a 15-key typed-key buffer and a key-event queue, both filled by
+// The keyboard: the typed-key buffer and the key-event queue, both filled by
 // the console layer and read by the system's logic.
 #pragma once
 #include <atomic>
@@ -9,7 +9,13 @@
 
 namespace Keyboard {
 
-constexpr int kTypeAhead = 15;
+// The typed-key buffer holds this many keys, the key-event queue four times as
+// many (a key makes a press and a release, and Shift two more). A key that
+// arrives while its queue is full is held back by the console layer and moves
+// in, in order, as soon as there is room: keys typed faster than they are taken
+// wait, none is lost.
+constexpr int kTypeAhead = 1024;
+constexpr int kEventQueue = 4 * kTypeAhead;
 
 // Key event codes of the modifier keys.
 constexpr int32_t kRightShift = 100303;
@@ -33,7 +39,9 @@ int32_t TakeEvent();
 // "" when the buffer is empty; one character for an ordinary key; NUL and the
 // PC keyboard scan code for an extended key. Never waits.
 inline std::string PollKey() {
-    if (!Backend::pollHookArmed.load(std::memory_order_relaxed) && Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
+    if (Backend::pollHookArmed.load(std::memory_order_relaxed)) [[unlikely]]
+        Backend::pollHook();
+    if (Queue::typedWaiting.load(std::memory_order_acquire) == 0) {
         Queue::lastPollEmpty = true;
         return std::string();
     }
@@ -41,20 +49,28 @@ inline std::string PollKey() {
 }
 // The next key event: +code for a press, -code for a release, 0 when none.
 inline int32_t PollKeyEvent() {
-    if (!Backend::pollHookArmed.load(std::memory_order_relaxed) && Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
+    if (Backend::pollHookArmed.load(std::memory_order_relaxed)) [[unlikely]]
+        Backend::pollHook();
+    if (Queue::eventsWaiting.load(std::memory_order_acquire) == 0) return 0;
     return Queue::TakeEvent();
 }
 // Whether the key with this event code is held, as of the last event handed out.
 bool IsKeyDown(int32_t code);
 // Waits for a typed key and returns it.
 std::string WaitKey();
-// Drops every typed key and event not yet taken.
+// Drops every typed key and event waiting in the queues. (Keys the console
+// layer still holds back, which happens only while more than a full buffer
+// waits, come in after.)
 void Flush();
 
 // Producer side, used by the backends: a typed entry and the events of one key.
+// False only for an empty entry; a key that finds its queue full is held back.
 bool PushTyped(const std::string& entry);
 bool PushEvent(int32_t code);
-// Whether a typed key or an event waits (either queue).
+// Moves held-back keys and events into their queues as far as there is room;
+// true when nothing is left held back. The producer calls it regularly.
+bool PushHeldBack();
+// Whether a typed key or an event waits in the queues (consumer side).
 bool HasPending();
 // Whether the last PollKey found no key.
 bool LastPollWasEmpty();

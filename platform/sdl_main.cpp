@@ -1,10 +1,17 @@
 // vantrel: the window backend. The main thread owns SDL: the window and its
-// events, the refresh from the character grid about 30 times a second, the
-// clipboard and the audio. The system's logic (MonitorMain) runs on a thread of
-// its own and talks to the main thread only through single-producer
-// single-consumer queues and atomics, so it never takes a lock.
+// events, the refresh from the character grid, the clipboard and the audio.
+// The system's logic (MonitorMain) runs on a thread of its own and talks to the
+// main thread only through single-producer single-consumer queues and atomics,
+// so it never takes a lock.
+//
+// The refresh follows changes: about 30 times a second the main thread compares
+// the grid and the cursor with what the window shows, draws only the cells that
+// differ into the screen image and hands only those rectangles to the window.
+// When nothing changed it does nothing, so an idle prompt costs next to no CPU
+// and a run's spinner costs one cell a frame.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +27,7 @@
 
 #include "monitor/monitor.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -78,16 +86,19 @@ bool TakeRequest(Request& request) {
     return true;
 }
 
-// The clipboard's answer to a GetClipboard request: written by the main thread
-// before the flag is raised, read by the logic once it sees the flag.
+// The main thread serves requests once a frame, so the logic waits for what
+// must happen before it goes on. The clipboard's answer to a GetClipboard
+// request: written by the main thread before the flag is raised, read by the
+// logic once it sees the flag.
 std::string clipboardReply;
 std::atomic<bool> clipboardReplyReady{false};
+// Tones posted (by the logic) and started (by the main thread): a tone's
+// length is timed from its start.
+uint32_t tonesPosted = 0;
+std::atomic<uint32_t> tonesStarted{0};
 
 // Pause: set and cleared by the main thread; the logic waits while it is set.
 std::atomic<bool> paused{false};
-
-// Whether the mixer opened; fixed before the logic thread starts.
-bool audioOpen = false;
 
 // ---------------------------------------------------------------------------
 // The logic thread's side: the Backend hooks.
@@ -111,24 +122,16 @@ void HookSleep(double seconds) {
     WaitWhilePaused();
 }
 
-void HookLimitRate(int passesPerSecond) {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point next{};
-    WaitWhilePaused();
-    if (passesPerSecond <= 0) return;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / passesPerSecond));
-    const auto now = Clock::now();
-    if (now < next) {
-        std::this_thread::sleep_until(next);
-        next += period;
-    } else {
-        next = now + period;
-    }
-}
-
 double HookNowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void HookLimitRate(int passesPerSecond) {
+    static double dueMs = Clock::kNotScheduled;
+    WaitWhilePaused();
+    const double waitMs = Clock::PaceWaitMs(dueMs, HookNowMs(), passesPerSecond);
+    if (waitMs > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
 }
 
 // A square wave for the sounding part, then silence to the full length.
@@ -153,14 +156,15 @@ void HookPlayTone(double frequency, double seconds, double articulation, double 
     WaitWhilePaused();
     if (!(seconds > 0)) return;
     seconds = std::min(seconds, kLongestSound);
-    if (audioOpen) PostRequest({RequestKind::Tone, {}, 0, MakeTone(frequency, seconds, articulation, volume)});
+    const uint32_t ticket = ++tonesPosted;
+    PostRequest({RequestKind::Tone, {}, 0, MakeTone(frequency, seconds, articulation, volume)});
+    while (int32_t(tonesStarted.load(std::memory_order_acquire) - ticket) < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The caller returns when the tone, its silent part included, is over.
     SleepSeconds(seconds);
 }
 
-void HookPlayWav(const std::string& path, double volume) {
-    if (audioOpen) PostRequest({RequestKind::Wav, path, volume, {}});
-}
+void HookPlayWav(const std::string& path, double volume) { PostRequest({RequestKind::Wav, path, volume, {}}); }
 
 std::string HookGetClipboard() {
     clipboardReplyReady.store(false, std::memory_order_relaxed);
@@ -183,6 +187,8 @@ void HookWaitKey() {
 }
 
 void LogicThread() {
+    // A name of its own, so that thread listings tell the logic from the window.
+    pthread_setname_np(pthread_self(), "vantrel-logic");
     try {
         MonitorMain();
     } catch (...) {
@@ -194,8 +200,6 @@ void LogicThread() {
 // The main thread: window, rendering, audio, clipboard.
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 bool fullScreen = false;
 
 // Chunks being played; freed once their channel has gone quiet.
@@ -205,6 +209,15 @@ struct Playing {
     std::vector<int16_t> samples;  // the tone's data, which the chunk points into
 };
 std::vector<Playing> playing;
+
+// The audio device is open only while sounds play and for a moment after:
+// an open device has a thread of its own that wakes for every buffer, silent
+// or not. It opens when a sound is due (the logic waits for a tone's start, so
+// tones keep their order and length).
+constexpr Uint32 kAudioIdleMs = 2000;
+bool audioOpen = false;
+bool audioUnavailable = false;  // neither the sound device nor the dummy driver opened
+Uint32 lastSoundTicks = 0;      // when a sound last played
 
 [[noreturn]] void Shutdown() {
     if (audioOpen) Mix_CloseAudio();
@@ -219,18 +232,23 @@ std::vector<Playing> playing;
 // handed over as they are made.
 bool OpenMixer() { return Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
 
-void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (OpenMixer()) {
-            audioOpen = true;
-            return;
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+bool EnsureAudio() {
+    if (audioOpen || audioUnavailable) return audioOpen;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        audioOpen = OpenMixer();
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audioOpen = OpenMixer();
+        if (!audioOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    // No sound device (a server, a virtual display): run on the silent dummy
-    // driver; should even that fail, tones only take their time.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audioOpen = OpenMixer();
+    if (!audioOpen && SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        // No sound device (a server, a virtual display): run on the silent
+        // dummy driver; should even that fail, tones only take their time.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audioOpen = OpenMixer();
+    }
+    audioUnavailable = !audioOpen;
+    lastSoundTicks = SDL_GetTicks();
+    return audioOpen;
 }
 
 void ReapFinishedSounds() {
@@ -239,6 +257,19 @@ void ReapFinishedSounds() {
         Mix_FreeChunk(p.chunk);
         return true;
     });
+}
+
+// Closes the device once nothing has played for a while.
+void CloseIdleAudio() {
+    if (!audioOpen) return;
+    ReapFinishedSounds();
+    const Uint32 now = SDL_GetTicks();
+    if (!playing.empty()) {
+        lastSoundTicks = now;
+    } else if (now - lastSoundTicks >= kAudioIdleMs) {
+        Mix_CloseAudio();
+        audioOpen = false;
+    }
 }
 
 void PlayChunk(Mix_Chunk* chunk, std::vector<int16_t> samples) {
@@ -251,7 +282,7 @@ void PlayChunk(Mix_Chunk* chunk, std::vector<int16_t> samples) {
 }
 
 void StartTone(std::vector<int16_t> samples) {
-    if (!audioOpen || samples.empty()) return;
+    if (samples.empty() || !EnsureAudio()) return;
     ReapFinishedSounds();
     Mix_Chunk* chunk =
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(int16_t)));
@@ -260,7 +291,7 @@ void StartTone(std::vector<int16_t> samples) {
 }
 
 void StartWav(const std::string& path, double volume) {
-    if (!audioOpen || path.find('\0') != std::string::npos) return;
+    if (path.find('\0') != std::string::npos || !EnsureAudio()) return;
     ReapFinishedSounds();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return;  // missing or unplayable: nothing sounds
@@ -295,7 +326,10 @@ void ServeRequests() {
             case RequestKind::CenterWindow:
                 if (!fullScreen) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
                 break;
-            case RequestKind::Tone: StartTone(std::move(request.samples)); break;
+            case RequestKind::Tone:
+                StartTone(std::move(request.samples));
+                tonesStarted.fetch_add(1, std::memory_order_release);
+                break;
             case RequestKind::Wav: StartWav(request.text, request.volume); break;
             case RequestKind::SetClipboard: SDL_SetClipboardText(ClipboardToUtf8(request.text).c_str()); break;
             case RequestKind::GetClipboard: {
@@ -313,35 +347,148 @@ void ServeRequests() {
     }
 }
 
-void Render() {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+// ---------------------------------------------------------------------------
+// The screen image: the grid as 960 x 700 pixels, drawn cell by cell where it
+// changed, and shown on the window surface rectangle by rectangle.
+
+// What each cell shows: its cell word (bits 0-14), with kCursorBit set while
+// the cursor's underline is drawn over it. kNeverDrawn matches no cell, so the
+// first frame draws them all.
+constexpr uint32_t kCursorBit = 0x80000000u;
+constexpr uint32_t kNeverDrawn = 0xFFFFFFFFu;
+std::array<std::array<uint32_t, Console::kWidth>, Console::kHeight> drawnCells;
+
+std::vector<uint32_t> screenPixels(size_t(kWindowWidth) * kWindowHeight);
+SDL_Surface* screenImage = nullptr;  // over screenPixels
+
+// The cells of each row drawn since the window last got them: the first and
+// last column, first > last when none.
+struct Span {
+    int first = Console::kWidth;
+    int last = -1;
+};
+std::array<Span, Console::kHeight> undelivered;
+
+// The window surface the image was last shown on, its size, and whether the
+// window needs the whole image again (it was exposed or resized).
+SDL_Surface* shownSurface = nullptr;
+int shownWidth = 0;
+int shownHeight = 0;
+bool wholeWindowDue = true;
+
+void DrawCell(int row, int column, uint32_t word) {
+    const uint8_t code = uint8_t(word & 0xFF);
+    const uint32_t fg = kPalette[(word >> 8) & 15];
+    const uint32_t bg = kPalette[(word >> 12) & 7];
+    const bool cursor = (word & kCursorBit) != 0;
+    uint32_t* out = screenPixels.data() + size_t(row * Font::kCellHeight) * kWindowWidth +
+                    size_t(column * Font::kCellWidth);
+    for (int y = 0; y < Font::kCellHeight; ++y, out += kWindowWidth) {
+        uint8_t bits = Font::glyphs[code][y];
+        if (cursor && y >= kCursorTopLine && y <= kCursorBottomLine) bits = 0xFF;
+        for (int x = 0; x < Font::kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+    }
+}
+
+// Draws every cell whose word or cursor state differs from what the image
+// shows; true when any did. Each cell word is read once, whole, so a cell is
+// never drawn half old and half new.
+bool DrawChangedCells() {
     const bool cursorShown = Console::IsCursorVisible() && (SDL_GetTicks() / kCursorBlinkMs) % 2 == 0;
-    const int cursorRow = Console::GetCursorRow() - 1;
-    const int cursorColumn = Console::GetCursorColumn() - 1;
-    auto* base = static_cast<uint8_t*>(pixels);
+    const int cursorRow = cursorShown ? Console::GetCursorRow() - 1 : -1;
+    const int cursorColumn = Console::GetCursorColumn() - 1;  // 120 while a wrap is pending: no cell
+    bool any = false;
     for (int row = 0; row < Console::kHeight; ++row) {
+        Span& span = undelivered[size_t(row)];
+        auto& drawn = drawnCells[size_t(row)];
         for (int column = 0; column < Console::kWidth; ++column) {
-            const uint32_t cell = Console::grid[row][column].load(std::memory_order_relaxed);
-            const uint8_t code = uint8_t(cell & 0xFF);
-            const uint32_t fg = kPalette[(cell >> 8) & 15];
-            const uint32_t bg = kPalette[(cell >> 12) & 7];
-            const bool cursorHere = cursorShown && row == cursorRow && column == cursorColumn;
-            for (int y = 0; y < Font::kCellHeight; ++y) {
-                uint8_t bits = Font::glyphs[code][y];
-                if (cursorHere && y >= kCursorTopLine && y <= kCursorBottomLine) bits = 0xFF;
-                auto* out = reinterpret_cast<uint32_t*>(base + size_t(row * Font::kCellHeight + y) * size_t(pitch)) +
-                            column * Font::kCellWidth;
-                for (int x = 0; x < Font::kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
-            }
+            uint32_t word = Console::grid[row][column].load(std::memory_order_relaxed);
+            if (row == cursorRow && column == cursorColumn) word |= kCursorBit;
+            if (word == drawn[size_t(column)]) continue;
+            drawn[size_t(column)] = word;
+            DrawCell(row, column, word);
+            span.first = std::min(span.first, column);
+            span.last = std::max(span.last, column);
+            any = true;
         }
     }
-    SDL_UnlockTexture(texture);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    return any;
+}
+
+// Where the image lands on a window surface: 1:1 in the window, scaled with
+// its proportions kept and centred in full screen.
+SDL_Rect ImagePlace(int width, int height) {
+    const double scale = std::min(double(width) / kWindowWidth, double(height) / kWindowHeight);
+    const int w = std::max(1, int(std::lround(kWindowWidth * scale)));
+    const int h = std::max(1, int(std::lround(kWindowHeight * scale)));
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// Full screen: each run of consecutive changed cell rows goes to the surface
+// scaled, as one band across the whole width. Both edges of a band map through
+// the same rounding, so neighbouring bands meet without a gap or an overlap.
+void DeliverScaled(SDL_Surface* surface, const SDL_Rect& place, std::vector<SDL_Rect>& rects) {
+    auto surfaceY = [&place](int imageY) { return place.y + int(int64_t(imageY) * place.h / kWindowHeight); };
+    for (int row = 0; row < Console::kHeight;) {
+        if (undelivered[size_t(row)].last < 0) {
+            ++row;
+            continue;
+        }
+        int end = row;
+        while (end < Console::kHeight && undelivered[size_t(end)].last >= 0) ++end;
+        SDL_Rect source = {0, row * Font::kCellHeight, kWindowWidth, (end - row) * Font::kCellHeight};
+        const int top = surfaceY(source.y);
+        SDL_Rect target = {place.x, top, place.w, surfaceY(source.y + source.h) - top};
+        if (target.h > 0) {
+            SDL_BlitScaled(screenImage, &source, surface, &target);
+            rects.push_back(target);
+        }
+        row = end;
+    }
+}
+
+// Hands the changed rectangles (or, after an expose or a resize, the whole
+// image) to the window.
+void DeliverChanges() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    const bool whole =
+        wholeWindowDue || surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight;
+    const SDL_Rect place = ImagePlace(surface->w, surface->h);
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_Rect source = {0, 0, kWindowWidth, kWindowHeight};
+        SDL_Rect target = place;
+        SDL_BlitScaled(screenImage, &source, surface, &target);
+        SDL_UpdateWindowSurface(window);
+        shownSurface = surface;
+        shownWidth = surface->w;
+        shownHeight = surface->h;
+        wholeWindowDue = false;
+    } else {
+        static std::vector<SDL_Rect> rects;
+        rects.clear();
+        if (place.w == kWindowWidth && place.h == kWindowHeight) {
+            for (int row = 0; row < Console::kHeight; ++row) {
+                const Span& span = undelivered[size_t(row)];
+                if (span.last < 0) continue;
+                SDL_Rect source = {span.first * Font::kCellWidth, row * Font::kCellHeight,
+                                   (span.last - span.first + 1) * Font::kCellWidth, Font::kCellHeight};
+                SDL_Rect target = {place.x + source.x, place.y + source.y, source.w, source.h};
+                SDL_BlitSurface(screenImage, &source, surface, &target);
+                rects.push_back(target);
+            }
+        } else {
+            DeliverScaled(surface, place, rects);
+        }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    }
+    undelivered.fill(Span{});
+}
+
+// One frame: nothing at all unless a cell, the cursor or its blink changed.
+void RefreshWindow() {
+    if (DrawChangedCells() || wholeWindowDue) DeliverChanges();
 }
 
 void ToggleFullScreen() {
@@ -561,8 +708,16 @@ void OnEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT: OnTextInput(event.text); break;
         case SDL_WINDOWEVENT:
             FlushPending();
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) Shutdown();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAllKeys(); break;
+                case SDL_WINDOWEVENT_CLOSE: Shutdown();
+                // The window lost its content or its size changed (full screen).
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: wholeWindowDue = true; break;
+                default: break;
+            }
             break;
         default: break;
     }
@@ -570,17 +725,21 @@ void OnEvent(const SDL_Event& event) {
 
 bool OpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // On X11 the window surface is shared memory that takes the changed
+    // rectangles as they are. SDL would otherwise put a GPU texture behind it
+    // that uploads and presents the whole window for every change (on a machine
+    // without a GPU, in software on every core).
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                               SDL_WINDOW_SHOWN);
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return false;
-    SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWindowWidth,
-                                kWindowHeight);
-    return texture != nullptr;
+    for (auto& row : drawnCells) row.fill(kNeverDrawn);
+    screenImage = SDL_CreateRGBSurfaceWithFormatFrom(screenPixels.data(), kWindowWidth, kWindowHeight, 32,
+                                                     kWindowWidth * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (!screenImage) return false;
+    SDL_SetSurfaceBlendMode(screenImage, SDL_BLENDMODE_NONE);
+    return SDL_GetWindowSurface(window) != nullptr;
 }
 
 }  // namespace
@@ -591,7 +750,6 @@ int main() {
         SDL_Quit();
         return 1;
     }
-    OpenAudio();
     SDL_StartTextInput();
 
     Backend::Install({HookSetTitle, HookCenterWindow, HookSleep, HookLimitRate, HookNowMs, HookPlayTone,
@@ -603,18 +761,24 @@ int main() {
 
     Uint32 nextFrame = SDL_GetTicks();
     for (;;) {
+        // Asleep until the next frame unless a window event comes: an idle
+        // window wakes 30 times a second and no more. The logic's requests are
+        // served once a frame.
+        const int untilFrame = int(int32_t(nextFrame - SDL_GetTicks()));
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 5)) {
+        if (SDL_WaitEventTimeout(&event, std::clamp(untilFrame, 1, kFrameMs))) {
             OnEvent(event);
             while (SDL_PollEvent(&event)) OnEvent(event);
         }
         // A key event whose text did not follow presses without a typed entry.
         FlushPending();
+        // Keys that found a queue full move in as the logic takes keys.
+        Keyboard::PushHeldBack();
         ServeRequests();
-        ReapFinishedSounds();
+        CloseIdleAudio();
         const Uint32 now = SDL_GetTicks();
         if (int32_t(now - nextFrame) >= 0) {
-            Render();
+            RefreshWindow();
             nextFrame += kFrameMs;
             if (int32_t(now - nextFrame) >= 0) nextFrame = now + kFrameMs;
         }

@@ -2,9 +2,13 @@
 # Smoke test of the real window: starts vantrel on a virtual X display, finds
 # its window by the caption, checks its size, types "?" and Enter, checks from
 # a screenshot that the prompt row shows something and that the keys reached
-# the program, then ends the program with Q, Enter and a key.
+# the program. Then it types a 100-character E line and an FS command at
+# 200 keys a second, much faster than the line editor takes them, and checks
+# that the file FS saved holds exactly what the headless driver saves from the
+# same keys: every byte of the E line arrived and both commands ran. Last it
+# ends the program with Q, Enter and a key.
 #
-#   window-smoke.sh path/to/vantrel
+#   window-smoke.sh path/to/vantrel   (vantrel-script beside it)
 set -u
 
 caption="Vantrel - 1802 Olden-Olden Emulator"
@@ -17,6 +21,8 @@ fail() {
 [ $# -eq 1 ] || fail "usage: window-smoke.sh path/to/vantrel"
 program=$(realpath "$1") || fail "no program at $1"
 [ -x "$program" ] || fail "$program is not an executable"
+driver="$(dirname "$program")/vantrel-script"
+[ -x "$driver" ] || fail "no headless driver at $driver"
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages xvfb, xdotool, imagemagick)"
 done
@@ -44,7 +50,8 @@ DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
 # Run it in an empty folder so that nothing lands in the source tree.
-(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
+mkdir "$work/run" "$work/driver"
+(cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
 programPid=$!
 
 window=$(timeout 20 xdotool search --sync --name "^${caption}\$" 2>/dev/null | head -n 1)
@@ -91,6 +98,31 @@ xdotool key --delay 100 Return
 waitFor changed || fail "the screen did not change after ? and Enter (keys not received?)"
 sleep 0.5
 promptShown || fail "the prompt row is blank after ? and Enter"
+
+# Typed ahead: 32 bytes in a 100-character E line (letters in both cases),
+# Enter, a second command and Enter, 5 ms apart.
+bytes=""
+for i in $(seq 0 31); do
+    byte=$(printf '%02X' $(( (i * 37 + 11) % 256 )))
+    [ $((i % 2)) -eq 1 ] && byte=${byte,,}
+    bytes+="${bytes:+ }$byte"
+done
+eLine="E300=$bytes"
+[ ${#eLine} -eq 100 ] || fail "the E line is ${#eLine} characters, not 100"
+fsLine="FSI TYPED 300 31F"
+# (xdotool types "\n" as the Linefeed key, which a PC keyboard does not
+# have: the Enters are Return keys.)
+xdotool type --delay 5 "$eLine"
+xdotool key Return
+xdotool type --delay 5 "$fsLine"
+xdotool key Return
+(cd "$work/driver" && printf '%s\n%s\n' "$eLine" "$fsLine" | "$driver" >/dev/null) ||
+    fail "the headless driver did not run the typed lines"
+[ -s "$work/driver/TYPED.HEX" ] || fail "the headless driver saved no TYPED.HEX"
+saved() { [ -s "$work/run/TYPED.HEX" ]; }
+waitFor saved || fail "no TYPED.HEX after typing ahead: the Enter or the FS line was lost"
+cmp -s "$work/run/TYPED.HEX" "$work/driver/TYPED.HEX" ||
+    fail "TYPED.HEX differs from the driver's: keys of the E line were lost ($(tr -d '\r' <"$work/run/TYPED.HEX"))"
 
 xdotool type --delay 100 "Q"
 xdotool key --delay 100 Return
