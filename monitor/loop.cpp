@@ -1,3 +1,4 @@
+#include "isa/entry.h"
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -92,6 +93,9 @@ void DispatchCommand() {
         MarkPanelRefresh();
     } else if (code == "H") {
         ShowHelp(quickHelpText);
+        cmdCode = "";
+    } else if (code == "I") {
+        InstructionCommand(cmdArgs);
         cmdCode = "";
     } else if (code == "MC") {
         MemoryCopyCommand(cmdArgs);
