@@ -13,11 +13,8 @@
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
+// The value of one hexadecimal digit (a row's nibble, a register number).
+int HexValue(char c) { return HexToByte(std::string(1, c)); }
 
 // Whether a decimal number starts the text, after the blanks and TABs that the
 // number reader skips: a sign or "." with no digit after it is no number.

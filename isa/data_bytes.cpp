@@ -10,13 +10,6 @@
 #include "platform/text.h"
 #include "text/text.h"
 
-namespace {
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listingText) {
     std::string items;
     std::string bytes;
@@ -32,7 +25,8 @@ void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listin
         const char first = text[0];
         std::string item;
         size_t used = 0;  // characters of text that the item takes
-        if (IsHexDigit(first) && (text.size() == 1 || IsHexDigit(text[1]))) {
+        if (IsHexString(Text::Left(text, 2)) != 0) {
+            // Two digits, or the one digit that ends the text.
             used = text.size() == 1 ? 1 : 2;
             const uint8_t value = HexToByte(text.substr(0, used));
             item = FormatHex2(value);
@@ -46,8 +40,9 @@ void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listin
             used = 2;
         } else if (first == '+' || first == '-' || first == '.') {
             // One to three decimal digits; a sign with no digit after it is no item.
+            const std::string after = Text::Mid(text, 2, 3);
             size_t digits = 0;
-            while (digits < 3 && 1 + digits < text.size() && IsDigit(text[1 + digits])) ++digits;
+            while (digits < after.size() && IsDecimalString(after.substr(digits, 1)) != 0) ++digits;
             if (digits > 0) {
                 const int number = int(Text::ParseNumber(text.substr(1, digits)));
                 item = first + FormatDecimal(number);
@@ -56,13 +51,13 @@ void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listin
             }
         } else if (first == '"') {
             // Up to the closing quote, or to the end of the text, which closes it.
-            size_t close = text.find('"', 1);
+            const size_t close = text.find('"', 1);
             const size_t end = close == std::string::npos ? text.size() : close;
             for (size_t i = 1; i < end; ++i) store(uint8_t(text[i]));
             item = text.substr(0, end) + quote;
             used = close == std::string::npos ? text.size() : close + 1;
         } else if (first == '^' || first == '\'') {
-            // A lone "^" or "'" takes the rest of the text with it.
+            // A lone "^" or "'" ends the text; the message shows what is left after it.
             text.clear();
         }
         if (used == 0) {
