@@ -196,4 +196,7 @@ void RunInstructionEntry(uint16_t& address, int16_t source) {
         AssembleLine(line, address, entryListing);
     }
     Console::Print("", true);
+    // Bytes may have been stored under R(P): the panel's instruction windows
+    // are recomputed at the next redraw, as after a load.
+    if (!entryListing.empty()) MarkPanelRefresh();
 }

@@ -143,6 +143,13 @@ TEST(EntryKeyboardTest, EnterEchoAndSessionListing) {
     EXPECT_EQ(ToneCount(), 0);
 }
 
+TEST(EntryKeyboardTest, PanelShowsTheInstructionStoredAtRP) {
+    // R(P) is R0 = 0000 at power-on; the panel showed IDL there before.
+    Harness::RunMonitor("I 0\nLDI 12\n{Esc}");
+    EXPECT_NE(Row(8).find("0000:  F8 12     LDI 12"), std::string::npos) << Row(8);
+    EXPECT_NE(Row(8).find("0000:  00        IDL"), std::string::npos) << Row(8);  // Last Instruction
+}
+
 TEST(EntryKeyboardTest, UntouchedPromptListsTheEmptySession) {
     Harness::RunMonitor("I 100\n\n");
     const std::vector<std::string> expected = {"0100:", "", "0100: IDL"};
