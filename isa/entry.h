@@ -18,8 +18,9 @@ constexpr int kProgramFileNumber = 1;
 
 // The entry mode: reads, assembles and stores lines from address on until
 // Escape ends a typed line or the clipboard or the file is used up. address
-// comes back after the last byte stored (16-bit wrap).
-void RunInstructionEntry(uint16_t& address, int16_t source);
+// comes back after the last byte stored (16-bit wrap). Returns the session's
+// listing: the echo line of everything stored, each after a CR.
+std::string RunInstructionEntry(uint16_t& address, int16_t source);
 
 // One assembler line: stores its bytes at address (advanced past them, 16-bit
 // wrap), prints the echo in bright white and appends it, after a CR, to

@@ -126,7 +126,7 @@ void ShowLoadedProgram(const std::string& entryListing) {
 
 }  // namespace
 
-void RunInstructionEntry(uint16_t& address, int16_t source) {
+std::string RunInstructionEntry(uint16_t& address, int16_t source) {
     std::string entryListing;  // the echo lines of this call, each after a CR
     std::string lastEntry;
     // The clipboard is read once and upper-cased as a whole.
@@ -199,4 +199,5 @@ void RunInstructionEntry(uint16_t& address, int16_t source) {
     // Bytes may have been stored under R(P): the panel's instruction windows
     // are recomputed at the next redraw, as after a load.
     if (!entryListing.empty()) MarkPanelRefresh();
+    return entryListing;
 }
