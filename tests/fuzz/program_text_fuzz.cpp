@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Keyboard::PushTyped("x");  // the key after "Press any key"
     std::string listing;
     if (fromFile) {
+        // One file per process, removed when the process ends.
         static const std::string path = "/tmp/vantrel-program-text-fuzz-" + std::to_string(getpid()) + ".PRG";
+        static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+        (void)removedAtExit;
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) std::abort();
         std::fwrite(text.data(), 1, text.size(), out);
