@@ -1,4 +1,5 @@
 #include "files/files.h"
+#include "isa/entry.h"
 #include "isa/isa.h"
 #include "machine/engine.h"
 #include "machine/state.h"
@@ -100,6 +101,9 @@ void DispatchCommand() {
         MarkPanelRefresh();
     } else if (code == "H") {
         ShowHelp(quickHelpText);
+        cmdCode = "";
+    } else if (code == "I") {
+        InstructionCommand(cmdArgs);
         cmdCode = "";
     } else if (code == "L" || code == "LL") {
         ListCommand(cmdArgs, cmdCode);
