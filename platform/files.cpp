@@ -57,25 +57,6 @@ int ErrorFromErrno(int error, bool forInput) {
     }
 }
 
-bool MatchPattern(const std::string& name, size_t n, const std::string& pattern, size_t p) {
-    while (p < pattern.size()) {
-        char pc = pattern[p];
-        if (pc == '*') {
-            for (size_t k = n; k <= name.size(); ++k)
-                if (MatchPattern(name, k, pattern, p + 1)) return true;
-            return false;
-        }
-        if (n >= name.size()) return false;
-        char a = name[n], b = pc;
-        if (a >= 'a' && a <= 'z') a = char(a - 32);
-        if (b >= 'a' && b <= 'z') b = char(b - 32);
-        if (pc != '?' && a != b) return false;
-        ++n;
-        ++p;
-    }
-    return n == name.size();
-}
-
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return Text::ToUpper(a) == Text::ToUpper(b);
 }
@@ -386,36 +367,6 @@ bool DirectoryExists(const std::string& path) {
     return fs::is_directory(ResolvePath(path), ec);
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    std::string where = folder.empty() ? std::string(".") : ResolvePath(folder);
-    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (MatchPattern(name, 0, pattern, 0)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void DeleteFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names = ListFiles(folder, pattern);
-    if (names.empty()) {
-        Platform::RaiseError(53);
-        return;
-    }
-    for (const std::string& name : names) {
-        std::error_code ec;
-        fs::remove(JoinPath(folder.empty() ? std::string() : ResolvePath(folder), name), ec);
-        if (ec) {
-            Platform::RaiseError(ErrorFromErrno(ec.value(), false));
-            return;
-        }
-    }
-}
-
 bool ReplaceFile(const std::string& path, const std::string& contents) {
     if (IsBadName(path)) {
         Platform::RaiseError(64);
@@ -475,26 +426,6 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
         return false;
     }
     return true;
-}
-
-bool Rename(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    fs::rename(source, target, ec);
-    if (ec) {
-        Platform::RaiseError(ErrorFromErrno(ec.value(), false));
-        return false;
-    }
-    return true;
-}
-
-bool Remove(const std::string& path) {
-    std::error_code ec;
-    bool removed = fs::remove(path, ec);
-    if (ec) {
-        Platform::RaiseError(ErrorFromErrno(ec.value(), false));
-        return false;
-    }
-    return removed;
 }
 
 }  // namespace FileSystem

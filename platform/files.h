@@ -35,10 +35,6 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 std::string ResolvePath(const std::string& path);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Deletes the files of a folder whose names match a * / ? pattern (case-insensitive).
-void DeleteFiles(const std::string& folder, const std::string& pattern);
-// Names in a folder that match a * / ? pattern (case-insensitive), sorted.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
 // Makes contents the whole of the file at path, as opening it for output and
 // writing would, but without ever leaving a partial file: the contents go to
 // a new file beside the target, which takes the target's place only once all
@@ -51,9 +47,6 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // target, the target itself is written. False, with the error raised, when
 // the contents were not saved.
 bool ReplaceFile(const std::string& path, const std::string& contents);
-// Replaces target by source; false (error raised) when it failed.
-bool Rename(const std::string& source, const std::string& target);
-bool Remove(const std::string& path);
 }  // namespace FileSystem
 
 // One entry of a folder listing, with its modification time in local time.

@@ -216,17 +216,4 @@ TEST_F(PlatformTest, WritesOnAFullDeviceReportDiskFull) {
     }
 }
 
-TEST_F(PlatformTest, ListAndDeleteByPattern) {
-    WriteRaw("TEMPFILE1.TMP", "");
-    WriteRaw("tempfile2.tmp", "");
-    WriteRaw("keep.hex", "");
-    EXPECT_EQ(FileSystem::ListFiles(folder.string(), "*.HEX"), std::vector<std::string>{"keep.hex"});
-    EXPECT_EQ(FileSystem::ListFiles(folder.string(), "TEMPFILE?.TMP").size(), 2u);
-    FileSystem::DeleteFiles(folder.string(), "TEMPFILE*.TMP");
-    EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(FileSystem::ListFiles(folder.string(), "*").size(), 1u);
-    FileSystem::DeleteFiles(folder.string(), "TEMPFILE*.TMP");
-    EXPECT_EQ(lastError, 53);
-}
-
 }  // namespace
