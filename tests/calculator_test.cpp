@@ -2,7 +2,6 @@
 // sign and size mode with its errors, and the command through the loop.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,6 @@ std::vector<Token> Tokens(std::string expression) {
         tokens.push_back(t);
     } while (tokens.back().error.empty() && !expression.empty());
     return tokens;
-}
-
-int ToneCount() {
-    const auto& events = Headless::Events();
-    return int(std::count_if(events.begin(), events.end(),
-                             [](const std::string& e) { return e.rfind("tone", 0) == 0; }));
 }
 
 class CalculatorTest : public ::testing::Test {
@@ -145,7 +138,7 @@ TEST_F(CalculatorTest, CommandListsTokensAfterTheNotice) {
     C("1X+2");
     EXPECT_EQ(Row(3), "Token = '1',  Token Type = 'ERROR',  Error = 'Illegal decimal number: '1'  (near 'X+2')'");
     EXPECT_EQ(Row(4), "");
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 
     // H selects the help only alone; after a blank, or with digits, it is a number.
     C("H1F");
@@ -216,7 +209,7 @@ TEST_F(CalculatorTest, SignAndSizeMode) {
         EXPECT_EQ(Row(4), "");
         EXPECT_EQ(calcSignMode, c.sign);
         EXPECT_EQ(calcSizeMode, c.size);
-        EXPECT_EQ(ToneCount(), c.tone ? 1 : 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), c.tone ? 1 : 0);
     }
 }
 
@@ -242,7 +235,7 @@ TEST_F(CalculatorTest, ThroughTheCommandLoop) {
     Harness::RunMonitor("c12\n\n");
     EXPECT_EQ(Row(47).substr(0, 11), " Commands: ");
     EXPECT_EQ(cmdCode, "");
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
     // The modes start afresh with the system.
     Harness::RunMonitor("CMSL\nCMM\n");
     EXPECT_EQ(Row(48), "Calculator Sign & Size Mode = SL  (Signed Long)");

@@ -33,12 +33,6 @@ MachineSnapshot TakeSnapshot() {
     return {memory, regR, regD, regDF, regIE, regP, regQ, regT, regX, efFlag, inpPort, outPort, breakpointAddr};
 }
 
-int ToneCount() {
-    const auto& events = Headless::Events();
-    return int(std::count_if(events.begin(), events.end(),
-                             [](const std::string& e) { return e.rfind("tone", 0) == 0; }));
-}
-
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,7 +147,7 @@ TEST_F(CommandsTest, RegisterShowFormsOfEveryElement) {
         EXPECT_EQ(Harness::Row(1), c.row1);
         EXPECT_EQ(Harness::Row(2), c.row2);
         EXPECT_EQ(Harness::Row(3), "");
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
         EXPECT_TRUE(TakeSnapshot() == before);
     }
 }
@@ -175,7 +169,7 @@ TEST_F(CommandsTest, RegisterRejectsWithToneAndChangesNothing) {
         SCOPED_TRACE("R" + args);
         MachineSnapshot before = TakeSnapshot();
         R(args);
-        EXPECT_EQ(ToneCount(), 1);
+        EXPECT_EQ(Harness::ErrorToneCount(), 1);
         EXPECT_EQ(Harness::Row(1), "");
         EXPECT_TRUE(TakeSnapshot() == before);
     }
@@ -185,7 +179,7 @@ TEST_F(CommandsTest, RegisterIllegalAddressInSetModeChangesNothingWithoutTone) {
     MachineSnapshot before = TakeSnapshot();
     R("MX=5");
     EXPECT_EQ(Harness::Row(1), "Illegal address: 'X'");
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
     EXPECT_TRUE(TakeSnapshot() == before);
 }
 
@@ -239,7 +233,7 @@ TEST_F(CommandsTest, RegisterSetsStepsAndComplementsWords) {
         R(c.args);
         EXPECT_EQ(regR[3], c.after);
         EXPECT_EQ(Harness::Row(1), "");
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 
@@ -307,7 +301,7 @@ TEST_F(CommandsTest, RegisterSetModeKeepsEveryElementsConventions) {
         R(c.args);
         EXPECT_EQ(c.read(), c.expected);
         EXPECT_EQ(Harness::Row(1), "");
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 
@@ -320,7 +314,7 @@ TEST_F(CommandsTest, RegisterWordAtFFFFIgnoresChanges) {
         R(args);
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Harness::Row(1), "");
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 
@@ -439,7 +433,7 @@ TEST_F(CommandsTest, BreakpointParseCases) {
         EXPECT_EQ(breakpointAddr[3], c.slot3After < 0 ? 0x0200 : c.slot3After);
         EXPECT_EQ(breakpointAddr[5], 0x0500);
         EXPECT_EQ(breakpointScanLimit, c.limitAfter);
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,17 +69,12 @@ protected:
         Platform::SetErrorHandler(TrapError);
         CreateTextConstants();
         errorNumber = 0;
-        oldFolder = fs::current_path();
-        char pattern[] = "/tmp/vantrel-fd-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        temp.emplace("fd");
+        folder = temp->Path();
     }
 
     void TearDown() override {
-        fs::current_path(oldFolder);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        temp.reset();
     }
 
     // One FD command (the parameters after "FD"); returns the rows it printed.
@@ -103,7 +99,7 @@ protected:
         return names;
     }
 
-    fs::path oldFolder;
+    std::optional<Harness::TempFolder> temp;
     fs::path folder;
 };
 

@@ -55,26 +55,20 @@ protected:
     // that a stop that fails to happen ends the run instead of hanging it.
     static void RunToStop() { Run("1000000"); }
 
-    static int ToneCount() {
-        int n = 0;
-        for (const std::string& e : Headless::Events())
-            if (e.rfind("tone", 0) == 0) ++n;
-        return n;
-    }
     // The report line as it stands once the report has ended, in light red.
     static void ExpectReport(const std::string& line) {
         EXPECT_EQ(Row(kReportRow), line);
         EXPECT_EQ(Harness::Fg(kReportRow, 4), 12);
         EXPECT_EQ(Harness::Bg(kReportRow, 4), 0);
         EXPECT_EQ(Row(kReportRow + 1), "");
-        EXPECT_EQ(ToneCount(), 1);
+        EXPECT_EQ(Harness::ErrorToneCount(), 1);
         EXPECT_EQ(execCount, -1);
         EXPECT_EQ(Console::CurrentForeground(), 7);
         EXPECT_EQ(Console::CurrentBackground(), 0);
     }
     static void ExpectNoReport() {
         for (int row = 40; row <= 49; ++row) EXPECT_EQ(Row(row).find("Breakpoint"), std::string::npos) << row;
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Harness::Row;
-
-int ToneCount() {
-    const auto& events = Headless::Events();
-    return int(std::count_if(events.begin(), events.end(),
-                             [](const std::string& e) { return e.rfind("tone 261.63", 0) == 0; }));
-}
 
 // The rows below the last row that shows the command line as typed after
 // the prompt, up to row 49, trailing empty rows dropped.
@@ -101,7 +96,7 @@ TEST(EntryCommandTest, SubCommandsAndAddresses) {
         }
         std::vector<std::string> rows = RowsAfter(c.line);
         EXPECT_TRUE(Contains(rows, c.row)) << ::testing::PrintToString(rows);
-        EXPECT_EQ(ToneCount(), c.tones);
+        EXPECT_EQ(Harness::ErrorToneCount(), c.tones);
         EXPECT_EQ(cmdCode, "");  // an empty line does not repeat I
     }
 }
@@ -140,7 +135,7 @@ TEST(EntryKeyboardTest, EnterEchoAndSessionListing) {
     const int echo = FindRow("0100:  F8 12     LDI 12");
     EXPECT_EQ(Harness::Fg(echo, 1), 15);
     EXPECT_EQ(Harness::Fg(echo - 3, 1), 15);
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }
 
 TEST(EntryKeyboardTest, PanelShowsTheInstructionStoredAtRP) {
@@ -304,23 +299,13 @@ protected:
         InitTables();
         ClearMachineState();
         errorNumber = 0;
-        oldFolder = fs::current_path();
-        char pattern[] = "/tmp/vantrel-entry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        temp.emplace("entry");
+        folder = temp->Path();
     }
 
     void TearDown() override {
         FileTable::CloseAll();
-        fs::current_path(oldFolder);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    static void WriteFile(const fs::path& path, const std::string& text) {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
+        temp.reset();
     }
 
     // One I command (the parameters after "I") from the top of a blank
@@ -342,7 +327,7 @@ protected:
         return rows;
     }
 
-    fs::path oldFolder;
+    std::optional<Harness::TempFolder> temp;
     fs::path folder;
 };
 
@@ -380,7 +365,7 @@ TEST_F(EntrySourceTest, ClipboardLinesOriginsAndListingLines) {
     EXPECT_EQ(memory[0x0000], 0x7B);
     EXPECT_EQ(memory[0x0303], 0x48);
     EXPECT_EQ(memory[0x0305], 0x00);
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }
 
 TEST_F(EntrySourceTest, EmptyClipboardEndsAtOnceAfterAKey) {
@@ -399,7 +384,7 @@ TEST_F(EntrySourceTest, EmptyClipboardEndsAtOnceAfterAKey) {
 TEST_F(EntrySourceTest, ProgramFileLines) {
     // Lines as written: not upper-cased, trimmed of blanks, TABs and line ends
     // of every kind; empty lines count.
-    WriteFile("PROG.PRG",
+    Harness::WriteFile("PROG.PRG",
               "*=0200\r\n"
               "0100:  F8 12     LDI 12 ; load\r\n"
               "\tSEQ \t\n"
@@ -431,11 +416,11 @@ TEST_F(EntrySourceTest, ProgramFileLines) {
     EXPECT_EQ(memory[0x0100], 0);  // the listing line's own address is ignored
     EXPECT_EQ(memory[0x0202], 0x7B);
     EXPECT_FALSE(FileTable::IsOpen(1));
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }
 
 TEST_F(EntrySourceTest, OriginLineWithoutEqualsIsIgnored) {
-    WriteFile("P.PRG", "* 0200\nSEQ\n");
+    Harness::WriteFile("P.PRG", "* 0200\nSEQ\n");
     std::vector<std::string> rows = RunI("F100 P");
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], "Ignoring program file line #1: '* 0200'");
@@ -462,7 +447,7 @@ TEST_F(EntrySourceTest, FileNamesAndFolder) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.args + (inFolder ? " in 1802programs" : ""));
             const fs::path file = inFolder ? fs::path("1802programs") / c.file : fs::path(c.file);
-            WriteFile(file, "SEQ");
+            Harness::WriteFile(file, "SEQ");
             std::vector<std::string> rows = RunI(c.args);
             ASSERT_FALSE(rows.empty());
             EXPECT_EQ(rows[0], c.echo);
@@ -475,10 +460,10 @@ TEST_F(EntrySourceTest, MissingFileIsReportedWithoutTone) {
     const std::vector<std::string> expected = {"Problem loading file: 'NOPE.PRG'  (Err #53: File not found)"};
     EXPECT_EQ(RunI("F100 NOPE", ""), expected);
     EXPECT_EQ(errorNumber, 53);
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
     // With the program folder present, a file beside it is not read.
     fs::create_directory("1802programs");
-    WriteFile("HERE.PRG", "SEQ");
+    Harness::WriteFile("HERE.PRG", "SEQ");
     EXPECT_EQ(RunI("F=HERE", "")[0], "Problem loading file: 'HERE.PRG'  (Err #53: File not found)");
     EXPECT_EQ(memory[0], 0);
 }
@@ -507,7 +492,7 @@ TEST_F(EntrySourceTest, ProgramListingReadsBackAsTheSameBytes) {
         SCOPED_TRACE(fromFile ? "file" : "clipboard");
         memory.fill(0);
         if (fromFile) {
-            WriteFile("LISTING.PRG", listing);
+            Harness::WriteFile("LISTING.PRG", listing);
             RunI("F1F0 LISTING");
         } else {
             Headless::SetClipboardText(listing);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +71,51 @@ std::string RunDriverWith(const std::string& launcher, const std::string& option
     }
     unlink(scriptPath);
     return output;
+}
+
+int ErrorToneCount() {
+    const auto& events = Headless::Events();
+    return int(std::count_if(events.begin(), events.end(),
+                             [](const std::string& e) { return e.rfind("tone 261.63", 0) == 0; }));
+}
+
+TempFolder::TempFolder(const std::string& tag) : oldFolder(std::filesystem::current_path()) {
+    std::string pattern = "/tmp/vantrel-" + tag + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+    path = pattern;
+    std::filesystem::current_path(path);
+}
+
+TempFolder::~TempFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::current_path(oldFolder, ec);
+    // Folders a test made read-only would keep their entries from removal.
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (it->is_directory(entryError) && !it->is_symlink(entryError))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entryError);
+    }
+    fs::remove_all(path, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace Harness

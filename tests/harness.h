@@ -1,6 +1,8 @@
 // Runs the whole monitor in-process on the headless backend from a key script.
 #pragma once
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/headless.h"
@@ -27,5 +29,30 @@ std::string RunDriver(const std::string& options, const std::string& script, int
 // change of folder, or a launcher that runs it as another user).
 std::string RunDriverWith(const std::string& launcher, const std::string& options, const std::string& script,
                           int* exitCode = nullptr);
+
+// How many error tones (261.63 Hz) the recorded events hold.
+int ErrorToneCount();
+
+// A fresh folder under /tmp that is the working folder while the object
+// lives; afterwards the old working folder is back and the folder is removed,
+// whatever permissions a test left inside it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& tag);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path oldFolder;
+    std::filesystem::path path;
+};
+
+// A whole file as bytes ("" when it cannot be read), and a file made of text.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 
 }  // namespace Harness

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -35,23 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class HexWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,18 +40,12 @@ protected:
         Platform::SetErrorHandler(TrapError);
         memory.fill(0);
         errorNumber = 0;
-        oldFolder = fs::current_path();
-        char pattern[] = "/tmp/vantrel-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        temp.emplace("fs");
+        folder = temp->Path();
     }
 
     void TearDown() override {
-        fs::current_path(oldFolder);
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
+        temp.reset();
     }
 
     // One FS command (the parameters after "FS"); returns the line it printed.
@@ -82,7 +57,7 @@ protected:
         return Harness::Row(1);
     }
 
-    fs::path oldFolder;
+    std::optional<Harness::TempFolder> temp;
     fs::path folder;
 };
 
@@ -120,8 +95,8 @@ TEST_F(HexWriterTest, RecordsForOddRanges) {
         std::string expected;
         for (const std::string& record : c.records) expected += record + "\r\n";
         expected += ":00000001FF\r\n";
-        EXPECT_EQ(ReadFile(c.fileName), expected);
-        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{c.fileName});  // no partial file left
+        EXPECT_EQ(Harness::ReadFile(c.fileName), expected);
+        EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{c.fileName});  // no partial file left
         fs::remove(c.fileName);
     }
 }
@@ -152,7 +127,7 @@ TEST_F(HexWriterTest, ParameterErrorsWriteNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE("FS" + c.args);
         EXPECT_EQ(FS(c.args), c.message);
-        EXPECT_TRUE(FolderEntries(".").empty());
+        EXPECT_TRUE(Harness::FolderEntries(".").empty());
     }
 }
 
@@ -160,16 +135,16 @@ TEST_F(HexWriterTest, SavesIntoTheProgramsFolderWhenItExists) {
     fs::create_directory("1802programs");
     memory[0] = 0x7B;
     EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
-    EXPECT_EQ(ReadFile("1802programs/PROG.HEX"), ":010000007B84\r\n:00000001FF\r\n");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"1802programs"});
-    EXPECT_EQ(FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
+    EXPECT_EQ(Harness::ReadFile("1802programs/PROG.HEX"), ":010000007B84\r\n:00000001FF\r\n");
+    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"1802programs"});
+    EXPECT_EQ(Harness::FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
 }
 
 TEST_F(HexWriterTest, ReplacesAnExistingFile) {
-    WriteFile("PROG.HEX", "old contents that are longer than the new file ..............................");
+    Harness::WriteFile("PROG.HEX", "old contents that are longer than the new file ..............................");
     EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
-    EXPECT_EQ(ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+    EXPECT_EQ(Harness::ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
+    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
 }
 
 // A failed save says so with the error text, never "Saved", leaves no partial
@@ -185,26 +160,26 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
         {"the target is a folder", [] { fs::create_directory("PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
          [] {
              EXPECT_TRUE(fs::is_directory("PROG.HEX"));
-             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+             EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
          }},
-        {"the target's folder is a regular file", [] { WriteFile("NOTADIR", "keep"); }, "I NOTADIR/PROG 0 F",
+        {"the target's folder is a regular file", [] { Harness::WriteFile("NOTADIR", "keep"); }, "I NOTADIR/PROG 0 F",
          "NOTADIR/PROG.HEX",
          [] {
-             EXPECT_EQ(ReadFile("NOTADIR"), "keep");
-             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"NOTADIR"});
+             EXPECT_EQ(Harness::ReadFile("NOTADIR"), "keep");
+             EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"NOTADIR"});
          }},
         {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX",
-         [] { EXPECT_TRUE(FolderEntries(".").empty()); }},
+         [] { EXPECT_TRUE(Harness::FolderEntries(".").empty()); }},
         {"a loop of links", [] { fs::create_symlink("PROG.HEX", "PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
          [] {
              EXPECT_EQ(fs::read_symlink("PROG.HEX"), "PROG.HEX");
-             EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+             EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
          }},
         {"the programs folder holds a folder of the target's name",
          [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX",
          [] {
              EXPECT_TRUE(fs::is_directory("1802programs/PROG.HEX/inner"));
-             EXPECT_EQ(FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
+             EXPECT_EQ(Harness::FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
          }},
     };
     for (const Case& c : cases) {
@@ -228,7 +203,7 @@ TEST_F(HexWriterTest, ANameTooLongForANewFileBesideItIsWrittenItself) {
     for (bool exists : {true, false}) {
         SCOPED_TRACE(exists ? "the target exists" : "a new target");
         fs::remove(target);
-        if (exists) WriteFile(target, "the old file, longer than the new one ...................................");
+        if (exists) Harness::WriteFile(target, "the old file, longer than the new one ...................................");
         Console::Reset();
         cmdArgs = "I " + name + " 0 0";
         errorNumber = 0;
@@ -236,8 +211,8 @@ TEST_F(HexWriterTest, ANameTooLongForANewFileBesideItIsWrittenItself) {
         EXPECT_EQ(errorNumber, 0);
         // The line is longer than a row and runs on over rows 2 and 3.
         EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3), "Saved to output file: " + target.string());
-        EXPECT_EQ(ReadFile(target), ":0100000000FF\r\n:00000001FF\r\n");
-        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{target.string()});
+        EXPECT_EQ(Harness::ReadFile(target), ":0100000000FF\r\n:00000001FF\r\n");
+        EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{target.string()});
     }
 }
 
@@ -259,10 +234,10 @@ TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
-        for (const std::string& name : c.files) WriteFile(name, "keep " + name);
+        for (const std::string& name : c.files) Harness::WriteFile(name, "keep " + name);
         for (const std::string& name : c.folders) fs::create_directory(name);
         if (c.targetIsFolder) fs::create_directory("PROG.HEX");
-        std::vector<std::string> expected = FolderEntries(".");
+        std::vector<std::string> expected = Harness::FolderEntries(".");
         if (!c.targetIsFolder) {
             expected.push_back("PROG.HEX");
             std::sort(expected.begin(), expected.end());
@@ -273,10 +248,10 @@ TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
             EXPECT_EQ(line, "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
         } else {
             EXPECT_EQ(line, "Saved to output file: PROG.HEX");
-            EXPECT_EQ(ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
+            EXPECT_EQ(Harness::ReadFile("PROG.HEX"), ":0100000000FF\r\n:00000001FF\r\n");
         }
-        EXPECT_EQ(FolderEntries("."), expected);
-        for (const std::string& name : c.files) EXPECT_EQ(ReadFile(name), "keep " + name);
+        EXPECT_EQ(Harness::FolderEntries("."), expected);
+        for (const std::string& name : c.files) EXPECT_EQ(Harness::ReadFile(name), "keep " + name);
         for (const std::string& name : c.folders) EXPECT_TRUE(fs::is_directory(name));
     }
 }
@@ -284,7 +259,7 @@ TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
 // Writes that fail part-way (the file-size limit stops them) must not
 // replace the target with a truncated file.
 TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
-    WriteFile("PROG.HEX", "the old file");
+    Harness::WriteFile("PROG.HEX", "the old file");
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit oldLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
@@ -303,8 +278,8 @@ TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
 
     EXPECT_NE(errorNumber, 0);
     EXPECT_EQ(Harness::Row(1), "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
-    EXPECT_EQ(ReadFile("PROG.HEX"), "the old file");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+    EXPECT_EQ(Harness::ReadFile("PROG.HEX"), "the old file");
+    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
     EXPECT_FALSE(FileTable::IsOpen(1));
 }
 
@@ -331,7 +306,7 @@ TEST_F(HexWriterTest, APipeIsWrittenAsItIs) {
     EXPECT_EQ(received, ":010000007B84\r\n:00000001FF\r\n");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status("PIPE")));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status("P.HEX")));
-    EXPECT_EQ(FolderEntries("."), (std::vector<std::string>{"P.HEX", "PIPE"}));
+    EXPECT_EQ(Harness::FolderEntries("."), (std::vector<std::string>{"P.HEX", "PIPE"}));
 }
 
 // ------------------------------------------------------ as an ordinary user
@@ -386,7 +361,7 @@ std::vector<std::string> DescribeTree(const fs::path& folder, const std::vector<
         } else if (S_ISDIR(info.st_mode)) {
             e.kind = 'd';
         } else if (readBytes[e.path]) {
-            e.bytes = ReadFile(item.path());
+            e.bytes = Harness::ReadFile(item.path());
         }
         lines.push_back(Describe(e));
     }
@@ -479,7 +454,7 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
 
     auto file = [](const std::string& name, unsigned mode) {
         return [name, mode](const fs::path& folder) {
-            WriteFile(folder / name, kOld);
+            Harness::WriteFile(folder / name, kOld);
             fs::permissions(folder / name, fs::perms(mode));
         };
     };
@@ -494,7 +469,7 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
         {"a symbolic link",
          [](const fs::path& folder) {
              fs::create_directory(folder / "real");
-             WriteFile(folder / "real/REAL.HEX", kOld);
+             Harness::WriteFile(folder / "real/REAL.HEX", kOld);
              fs::permissions(folder / "real/REAL.HEX", fs::perms(0640));
              fs::create_symlink("real/REAL.HEX", folder / "LNK.HEX");
          },
@@ -509,7 +484,7 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
          {{"NEW.HEX", 'l', 0, "real/MADE.HEX"}, {"real", 'd', 0755}, {"real/MADE.HEX", 'f', 0644, kNew}}},
         {"a file with a second hard link",
          [](const fs::path& folder) {
-             WriteFile(folder / "PROG.HEX", kOld);
+             Harness::WriteFile(folder / "PROG.HEX", kOld);
              fs::permissions(folder / "PROG.HEX", fs::perms(0640));
              fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
          },
@@ -521,12 +496,12 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
         {"a file named in other letter case in such a folder",
          [](const fs::path& folder) {
              fs::create_directory(folder / "1802Programs");
-             WriteFile(folder / "1802Programs/prog.hex", kOld);
+             Harness::WriteFile(folder / "1802Programs/prog.hex", kOld);
          },
          "PROG", kSaved + "PROG.HEX", {{"1802Programs", 'd', 0755}, {"1802Programs/prog.hex", 'f', 0644, kNew}}},
         {"a writable file in a read-only folder",
          [](const fs::path& folder) {
-             WriteFile(folder / "PROG.HEX", kOld);
+             Harness::WriteFile(folder / "PROG.HEX", kOld);
              fs::permissions(folder, fs::perms(0555));
          },
          "PROG", kSaved + "PROG.HEX", {{"PROG.HEX", 'f', 0644, kNew}}},
@@ -578,7 +553,7 @@ TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
     const std::vector<UserCase> cases = {
         {"an existing file",
          [](const fs::path& folder) {
-             WriteFile(folder / "PROG.HEX", kOld);
+             Harness::WriteFile(folder / "PROG.HEX", kOld);
              FullDisk::Fill(folder, 0);
          },
          "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld}, fill}, {"FILL"}},
@@ -587,7 +562,7 @@ TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
         // beside the target, but not for the target of one page to grow.
         {"a hard-linked file that cannot grow",
          [](const fs::path& folder) {
-             WriteFile(folder / "PROG.HEX", kOld);
+             Harness::WriteFile(folder / "PROG.HEX", kOld);
              fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
              FullDisk::Fill(folder, 2);
          },

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,24 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Harness::Row;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int ToneCount() {
-    const auto& events = Headless::Events();
-    return int(std::count_if(events.begin(), events.end(),
-                             [](const std::string& e) { return e.rfind("tone", 0) == 0; }));
-}
 
 // n listing lines of one-byte IDL instructions from an address, each with its CR.
 std::string IdleLines(uint16_t address, int n) {
@@ -74,17 +55,12 @@ protected:
         memory.fill(0);
         listAddress = 0;
         errorNumber = 0;
-        oldFolder = fs::current_path();
-        char pattern[] = "/tmp/vantrel-list-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        temp.emplace("list");
+        folder = temp->Path();
     }
 
     void TearDown() override {
-        fs::current_path(oldFolder);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        temp.reset();
     }
 
     // One L or LL command (the parameters after the code) from the top of a blank screen.
@@ -97,7 +73,7 @@ protected:
     }
 
     std::string codeAfter;
-    fs::path oldFolder;
+    std::optional<Harness::TempFolder> temp;
     fs::path folder;
 };
 
@@ -141,7 +117,7 @@ TEST_F(ListTest, ParametersChooseStartAndCount) {
         }
         EXPECT_EQ(listAddress, uint16_t(c.start + c.lines));
         EXPECT_EQ(codeAfter, c.codeAfter);
-        EXPECT_EQ(ToneCount(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 
@@ -221,7 +197,7 @@ TEST_F(ListTest, ClipboardTarget) {
     // An end address written against the target is not used: sixteen lines.
     List(" 100 107>>>");
     EXPECT_EQ(Row(1), "Stored 16 disassembled lines in clipboard copy/paste buffer.");
-    EXPECT_TRUE(FolderEntries(".").empty());
+    EXPECT_TRUE(Harness::FolderEntries(".").empty());
 }
 
 TEST_F(ListTest, ListingFileIsCreatedThenAppended) {
@@ -230,19 +206,19 @@ TEST_F(ListTest, ListingFileIsCreatedThenAppended) {
     List(" 100 >prog");
     EXPECT_EQ(Row(1), "Output 16 disassembled lines to file prog.lst");
     EXPECT_EQ(Row(2), "");
-    EXPECT_EQ(ReadFile("prog.lst"), sixteen + "\r\n");  // CR-only lines, one CR LF for the block
+    EXPECT_EQ(Harness::ReadFile("prog.lst"), sixteen + "\r\n");  // CR-only lines, one CR LF for the block
 
     List(" 100 107 >>PROG");
     EXPECT_EQ(Row(1), "Appended 8 disassembled bytes to file prog.lst");
-    EXPECT_EQ(ReadFile("prog.lst"), sixteen + "\r\n" + kProgramLines + "\r\n");
+    EXPECT_EQ(Harness::ReadFile("prog.lst"), sixteen + "\r\n" + kProgramLines + "\r\n");
 
     // Blanks after ">" or ">>" are not part of the name.
     List(" 100 107 >>  prog");
     EXPECT_EQ(Row(1), "Appended 8 disassembled bytes to file prog.lst");
     List(" 100 107 >  prog");
     EXPECT_EQ(Row(1), "Output 8 disassembled bytes to file prog.lst");
-    EXPECT_EQ(ReadFile("prog.lst"), kProgramLines + "\r\n");  // ">" starts the file again
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"prog.lst"});
+    EXPECT_EQ(Harness::ReadFile("prog.lst"), kProgramLines + "\r\n");  // ">" starts the file again
+    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"prog.lst"});
 }
 
 TEST_F(ListTest, ListingFileNames) {
@@ -260,7 +236,7 @@ TEST_F(ListTest, ListingFileNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE("L" + c.args);
         List(c.args);
-        EXPECT_EQ(FolderEntries("."), std::vector<std::string>{c.fileName});
+        EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{c.fileName});
         EXPECT_EQ(Row(1), c.message);
         fs::remove(c.fileName);
     }
@@ -270,8 +246,8 @@ TEST_F(ListTest, ListingFileGoesInto1802Programs) {
     fs::create_directory("1802programs");
     List(" 100 >prog");
     EXPECT_EQ(Row(1), "Output 16 disassembled lines to file prog.lst");
-    EXPECT_EQ(ReadFile("1802programs/prog.lst"), IdleLines(0x100, 16) + "\r\n");
-    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"1802programs"});
+    EXPECT_EQ(Harness::ReadFile("1802programs/prog.lst"), IdleLines(0x100, 16) + "\r\n");
+    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"1802programs"});
 }
 
 TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
@@ -280,7 +256,7 @@ TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
     List(" 100 >missing/prog");
     EXPECT_EQ(Row(1), "Problem writing file: 'missing/prog.lst'  (Err #76: Path not found)");
     EXPECT_EQ(Row(2), "");
-    EXPECT_TRUE(FolderEntries(".").empty());
+    EXPECT_TRUE(Harness::FolderEntries(".").empty());
     EXPECT_EQ(listAddress, 0x0100);  // the start was taken; nothing was listed
     // A folder in place of the file.
     fs::create_directory("dir.lst");
@@ -306,7 +282,7 @@ TEST_F(ListTest, RepeatContinuesTheListingInPlaceOfThePrompt) {
     EXPECT_EQ(Row(49), ">");
     EXPECT_EQ(cmdCode, "L");
     EXPECT_EQ(listAddress, 0x0112);
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 
     // LL lists the next sixteen, and its repeat the sixteen after them,
     // with no line lost or doubled at the seam.

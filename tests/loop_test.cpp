@@ -19,13 +19,6 @@ using Harness::RunMonitor;
 const std::string kQuick1 = " Commands:  Hlp, Abt, Brk, Calc, CLR, CLM, CLS, Dmp, Ent, FDir, FLdX, FSavX,";
 const std::string kQuick2 = "            GO, Inp, Lst, MC, MM, Reg, SS, Trac, eXec, Quit";
 
-int ToneCount() {
-    int n = 0;
-    for (const std::string& e : Headless::Events())
-        if (e.rfind("tone 261.63", 0) == 0) ++n;
-    return n;
-}
-
 TEST(LoopTest, SplitsCodeAndParameters) {
     struct Case {
         const char* line;
@@ -90,7 +83,7 @@ TEST(LoopTest, StartUpShowsAboutBoxFromRow13AndThePrompt) {
     EXPECT_EQ(inpPort[3], 0);
     EXPECT_EQ(outPort[4], inpPort[4]);
     EXPECT_EQ(memorySize, 65536);
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }
 
 TEST(LoopTest, PowerOnRandomValuesFollowTheSeed) {
@@ -115,7 +108,7 @@ TEST(LoopTest, QuestionMarkAndUnknownCodesPrintTheQuickList) {
         EXPECT_EQ(Row(47), kQuick1) << c.line;
         EXPECT_EQ(Row(48), kQuick2) << c.line;
         EXPECT_EQ(Row(49), ">");
-        EXPECT_EQ(ToneCount(), c.tones) << c.line;
+        EXPECT_EQ(Harness::ErrorToneCount(), c.tones) << c.line;
     }
 }
 
@@ -125,11 +118,11 @@ TEST(LoopTest, EmptyLineRepeatsTheListOverThePromptRow) {
     EXPECT_EQ(Row(47), kQuick1);
     EXPECT_EQ(Row(48), kQuick2);
     EXPECT_EQ(Row(49), ">");
-    EXPECT_EQ(ToneCount(), 0);
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
     // After an unknown code the repeat sounds the tone again.
     // It starts one row up, over the second line of the list before and the prompt row.
     RunMonitor("Z\n\n");
-    EXPECT_EQ(ToneCount(), 2);
+    EXPECT_EQ(Harness::ErrorToneCount(), 2);
     EXPECT_EQ(Row(45), ">Z");
     EXPECT_EQ(Row(46), kQuick1);
     EXPECT_EQ(Row(47), kQuick1);
@@ -139,7 +132,7 @@ TEST(LoopTest, EmptyLineRepeatsTheListOverThePromptRow) {
 
 TEST(LoopTest, BlankLineRepeatsAndBecomesTheRecallText) {
     RunMonitor("Z\n   \n");
-    EXPECT_EQ(ToneCount(), 2);
+    EXPECT_EQ(Harness::ErrorToneCount(), 2);
     EXPECT_EQ(lastCmdLine, "   ");
 }
 
@@ -147,7 +140,7 @@ TEST(LoopTest, NotYetImplementedCommands) {
     for (const char* line : {"MC100 200 5\n", "MM=FFFF\n", "mm\n"}) {
         RunMonitor(line);
         EXPECT_EQ(Row(48), "Not yet implemented.") << line;
-        EXPECT_EQ(ToneCount(), 1) << line;
+        EXPECT_EQ(Harness::ErrorToneCount(), 1) << line;
         EXPECT_EQ(cmdCode.substr(0, 1), "M");
     }
 }
@@ -260,7 +253,7 @@ TEST(LoopTest, VantrelRedrawsAndPlaysTheSoundWhenPresent) {
     played = false;
     for (const std::string& e : Headless::Events()) played = played || e.find("vantrel.wav volume 0.50") != std::string::npos;
     EXPECT_TRUE(played);
-    EXPECT_EQ(ToneCount(), 2);  // Z, and the empty line repeating Z
+    EXPECT_EQ(Harness::ErrorToneCount(), 2);  // Z, and the empty line repeating Z
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
 }
