@@ -12,23 +12,10 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "text/text.h"
 
-namespace {
-
-const std::array<uint8_t, 65536>& Pattern() {
-    static const std::array<uint8_t, 65536> pattern = [] {
-        std::array<uint8_t, 65536> p{};
-        for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t(i * 7 + (i >> 8) + 3);
-        return p;
-    }();
-    return pattern;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > 16384) return 0;
     Fuzz::PrepareInput();
-    const auto& pattern = Pattern();
+    const auto& pattern = Fuzz::MemoryPattern();
     std::memcpy(memory.data(), pattern.data(), memory.size());
 
     const uint16_t start = uint16_t(data[0] << 8 | data[1]);

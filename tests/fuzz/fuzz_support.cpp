@@ -31,4 +31,13 @@ void PrepareInput() {
     errorNumber = 0;
 }
 
+const std::array<uint8_t, 65536>& MemoryPattern() {
+    static const std::array<uint8_t, 65536> pattern = [] {
+        std::array<uint8_t, 65536> p{};
+        for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t(i * 7 + (i >> 8) + 3);
+        return p;
+    }();
+    return pattern;
+}
+
 }  // namespace Fuzz

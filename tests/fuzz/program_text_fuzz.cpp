@@ -22,15 +22,6 @@
 
 namespace {
 
-const std::array<uint8_t, 65536>& Pattern() {
-    static const std::array<uint8_t, 65536> pattern = [] {
-        std::array<uint8_t, 65536> p{};
-        for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t(i * 3 + (i >> 8) + 5);
-        return p;
-    }();
-    return pattern;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -61,7 +52,7 @@ void LayOver(const std::string& echo, std::array<uint8_t, 65536>& expected) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3 || size > 8192) return 0;
     Fuzz::PrepareInput();
-    const auto& pattern = Pattern();
+    const auto& pattern = Fuzz::MemoryPattern();
     std::memcpy(memory.data(), pattern.data(), memory.size());
 
     const bool fromFile = (data[0] & 1) != 0;
