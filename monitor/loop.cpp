@@ -1,3 +1,4 @@
+#include "files/files.h"
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -81,6 +82,9 @@ void DispatchCommand() {
         DumpOrEnterMemory();
     } else if (code == "E") {
         DumpOrEnterMemory();
+        cmdCode = "";
+    } else if (code == "FL") {
+        LoadFileCommand(cmdArgs);
         cmdCode = "";
     } else if (code == "FS") {
         SaveIntelHex();
