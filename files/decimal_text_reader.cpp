@@ -148,10 +148,10 @@ void LoadDecimalText(int16_t source, uint16_t startAddress, uint16_t& firstAddre
     uint16_t loadAddress = startAddress;
     std::string token;  // the line's text so far, upper case
     DecimalStep step = kCollecting;
-    char quoteChar = 0;       // the quote that opened the quoted text
-    bool backslash = false;   // the line is a control code
-    char escapeKind = 0;      // inside quotes: 0 none yet, 'O', 'X' or 'D' (decimal)
-    std::string escapeCode;   // the escape's text for the control-code step
+    char quoteChar = 0;      // the quote that opened the quoted text
+    bool backslash = false;  // the line is a control code
+    char escapeKind = 0;     // inside quotes: 0 none yet, 'O', 'X' or 'D' (decimal)
+    std::string escapeCode;  // the escape's text for the control-code step
     int escapeDigits = 0;
 
     auto endEscape = [&](ReaderFrame& frame, const std::string& code) {

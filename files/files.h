@@ -31,18 +31,18 @@ constexpr int16_t kClipboardSource = -1;
 
 // The state of one reader call, shared by the frame and the reader's own step.
 struct ReaderFrame {
-    std::string line;        // the current line, always ending with the LF the frame appends
-    int64_t position = 1;    // 1-based index of the next character to take
-    int64_t lineNumber = 0;  // lines taken so far
-    bool lineTaken = false;  // this pass began a new line
-    char character = 0;      // the current character, as read
-    char upper = 0;          // its upper-case copy
-    bool endOfLine = false;  // the current character ends the line
+    std::string line;            // the current line, always ending with the LF the frame appends
+    int64_t position = 1;        // 1-based index of the next character to take
+    int64_t lineNumber = 0;      // lines taken so far
+    bool lineTaken = false;      // this pass began a new line
+    char character = 0;          // the current character, as read
+    char upper = 0;              // its upper-case copy
+    bool endOfLine = false;      // the current character ends the line
     bool sameCharacter = false;  // set by a step: the next pass works on the same character again
     bool error = false;
-    std::string errorMessage;  // one line, without the surrounding report
-    bool done = false;         // the reader has finished
-    int64_t byteTotal = 0;     // bytes stored so far
+    std::string errorMessage;     // one line, without the surrounding report
+    bool done = false;            // the reader has finished
+    int64_t byteTotal = 0;        // bytes stored so far
     uint16_t firstMark = 0xFFFF;  // the first address recorded; FFFF with highMark 0000: none yet
     uint16_t highMark = 0x0000;   // the highest address recorded
 };

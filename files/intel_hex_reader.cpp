@@ -98,7 +98,8 @@ void LoadIntelHex(int16_t source, uint16_t& firstAddress, uint16_t& lastAddress,
                 if (!takeDigit(frame, 2, "Format error: Expected hex digit for Checksum field.")) return;
                 const uint8_t expected = uint8_t(-checksum);
                 if (LeadingHexBits(field) != expected) {
-                    FailLoad(frame, "Checksum is invalid! (found " + field + ", expected " + FormatHex2(expected) + ")");
+                    FailLoad(frame,
+                             "Checksum is invalid! (found " + field + ", expected " + FormatHex2(expected) + ")");
                     return;
                 }
                 field.clear();

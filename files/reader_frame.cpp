@@ -35,10 +35,9 @@ bool TakeLine(int16_t source, const std::string& clipboardText, size_t& clipboar
 std::string ErrorReport(const ReaderFrame& frame, const std::string& abortText) {
     // The excerpt starts at the character where the error was found, one
     // before the position counter; near the line end it holds the appended LF.
-    return "Error at Line " + FormatDecimal(frame.lineNumber) + ", near character " +
-           FormatDecimal(frame.position) + ":" + newline + Text::Mid(frame.line, frame.position - 1, 10) + "..." +
-           newline + "     " + frame.errorMessage + newline + abortText + FormatDecimal(frame.byteTotal) +
-           " bytes stored.";
+    return "Error at Line " + FormatDecimal(frame.lineNumber) + ", near character " + FormatDecimal(frame.position) +
+           ":" + newline + Text::Mid(frame.line, frame.position - 1, 10) + "..." + newline + "     " +
+           frame.errorMessage + newline + abortText + FormatDecimal(frame.byteTotal) + " bytes stored.";
 }
 
 // The control codes that Console::Print acts on besides the line ends and TAB.
@@ -70,8 +69,7 @@ void RunReader(int16_t source, const std::string& abortText, const ReaderStep& s
         frame.sameCharacter = false;
         frame.lineTaken = false;
         if (!sameCharacter) {
-            if (frame.position > int64_t(frame.line.size()) &&
-                !TakeLine(source, clipboardText, clipboardOffset, frame))
+            if (frame.position > int64_t(frame.line.size()) && !TakeLine(source, clipboardText, clipboardOffset, frame))
                 break;
             frame.character = frame.line[size_t(frame.position - 1)];
             frame.upper = UpperCase(frame.character);
