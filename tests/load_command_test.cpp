@@ -249,6 +249,12 @@ TEST_F(LoadCommandTest, LargeLoads) {
     EXPECT_EQ(FL("H LONG"), ErrorRows(1, 40006, "O\n", "Formatting error, unrecognizable or unparsable data (HELLO)",
                                       "Hex load aborted, ", 20000));
 
+    // Decimal text: a long line of digit pairs, and a number with many commas.
+    WriteFile("LONG.DEC", pairs + "H\n1" + std::string(200000, ',') + "0\n");
+    EXPECT_EQ(FL("D LONG FFFF"), std::vector<std::string>{SuccessRow(65537, "FFFF", "FFFF")});
+    EXPECT_EQ(memory[0xFFFF], 0x0A);
+    EXPECT_EQ(memory[0x0000], uint8_t(7));
+
     std::string lines;
     for (int i = 0; i < 200000; ++i) lines += "7\r\n";
     EXPECT_EQ(FLClipboard("D <<<", lines + "B"),
