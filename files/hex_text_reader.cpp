@@ -145,14 +145,15 @@ void LoadHexText(int16_t source, uint16_t startAddress, uint16_t& firstAddress, 
                 allHex = false;
             }
         }
-        if (token == "*") {
+        // The origin marks, compared by length first: this runs for every character.
+        if (token.size() == 1 && token[0] == '*') {
             if (originMode == 2) {
                 FailLoad(frame, "Start addressing format error (unexpected '*')");
             } else {
                 originMode = 1;
             }
         }
-        if (token == "*=") {
+        if (token.size() == 2 && token[0] == '*' && token[1] == '=') {
             token.clear();
             originMode = 2;
         }
