@@ -32,9 +32,14 @@ inline void LoadThroughFL(char letter, const uint8_t* data, size_t size) {
         Headless::SetClipboardText(text);
         args += "<<<";
     } else {
-        // One file per process, rewritten for each input.
-        static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                        "/vantrel-fuzz-" + std::to_string(getpid()) + "." + letter;
+        // One file per process, rewritten for each input and removed at exit.
+        struct InputFile {
+            std::string path;
+            ~InputFile() { std::remove(path.c_str()); }
+        };
+        static const InputFile file{std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                    "/vantrel-fuzz-" + std::to_string(getpid()) + "." + letter};
+        const std::string& path = file.path;
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) std::abort();
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) std::abort();
