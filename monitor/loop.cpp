@@ -91,6 +91,9 @@ void DispatchCommand() {
     } else if (code == "FD") {
         DirectoryCommand(cmdArgs);
         cmdCode = "";
+    } else if (code == "FL") {
+        LoadFileCommand(cmdArgs);
+        cmdCode = "";
     } else if (code == "FS") {
         SaveIntelHex();
         cmdCode = "";

@@ -9,23 +9,29 @@ namespace {
 bool IsWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The replacement loop shared by both replace routines; searchIn gives the
-// text in which the occurrence is looked for (the working text itself or an
-// upper-case copy of it, of the same length).
+// text in which the occurrences are looked for (the text itself or an
+// upper-case copy of it, of the same length). Replaced parts are never
+// searched again, so the result is built in one pass from the text: time
+// linear in its length, however many occurrences it holds.
 template <typename SearchIn>
 std::string ReplaceLoop(const std::string& search, const std::string& replacement, const std::string& text,
                         int16_t maxReplacements, int16_t startPos, SearchIn searchIn) {
     int64_t position = startPos < 1 ? 1 : startPos;
     if (search.empty() || position > int64_t(text.size())) return text;
-    std::string working = text;
+    const std::string& searched = searchIn(text);
+    size_t from = size_t(position - 1);
+    std::string working = text.substr(0, from);
     int count = 0;
     for (;;) {
-        int64_t at = Text::Find(searchIn(working), search, position);
-        if (at == 0) break;
-        working = Text::Left(working, at - 1) + replacement + Text::Mid(working, at + int64_t(search.size()));
-        position = at + int64_t(replacement.size());
+        size_t at = searched.find(search, from);
+        if (at == std::string::npos) break;
+        working.append(text, from, at - from);
+        working += replacement;
+        from = at + search.size();
         ++count;
         if (maxReplacements > 0 && count >= maxReplacements) break;
     }
+    working.append(text, from, std::string::npos);
     return working;
 }
 

@@ -81,7 +81,7 @@ std::string FormatHex2(int16_t value) { return Text::Right("0" + Text::FormatHex
 
 std::string FormatHex4(uint16_t value) { return Text::Right("000" + Text::FormatHex(value), 4); }
 
-std::string FormatDecimal(int32_t value) { return Text::TrimLeft(Text::FormatNumber(value)); }
+std::string FormatDecimal(int64_t value) { return Text::TrimLeft(Text::FormatNumber(double(value))); }
 
 int16_t IsHexString(const std::string& text) {
     for (char c : text)

@@ -16,7 +16,7 @@ std::string GetToken(std::string& text, std::string& terminator, const std::stri
 
 std::string FormatHex2(int16_t value);
 std::string FormatHex4(uint16_t value);
-std::string FormatDecimal(int32_t value);
+std::string FormatDecimal(int64_t value);
 int16_t IsHexString(const std::string& text);
 int16_t IsDecimalString(const std::string& text);
 uint8_t HexToByte(const std::string& text);
