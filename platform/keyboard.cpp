@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <deque>
 
 #include "platform/backend.h"
@@ -160,7 +161,7 @@ void Reset() {
     eventsHeldBack.clear();
     Queue::typedWaiting.store(0);
     Queue::eventsWaiting.store(0);
-    held.fill(false);
+    std::memset(held.data(), 0, sizeof held);  // one pass over the 64 KB table
     modifierHeld.fill(false);
 }
 
