@@ -19,13 +19,7 @@ using LoadSupport::SuccessRow;
 
 const std::string kAbort = "Hex load aborted, ";
 
-struct Case {
-    std::string what;
-    std::string text;
-    std::string start;  // the start address as typed after the name
-    std::vector<std::string> rows;
-    std::vector<Stored> stored;
-};
+using Case = LoadSupport::TextCase;
 
 // A success from 0000: the count and the bytes.
 Case Bytes(const std::string& what, const std::string& text, std::vector<uint8_t> bytes) {
@@ -36,25 +30,7 @@ Case Bytes(const std::string& what, const std::string& text, std::vector<uint8_t
 class DecimalTextReaderTest : public LoadSupport::LoadTest {
 protected:
     void Check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            const bool failed = c.rows.size() > 1;
-            for (bool fromClipboard : {false, true}) {
-                // The clipboard loads from 0000, and its text loses surrounding blanks.
-                if (fromClipboard && (!c.start.empty() || Trim(c.text) != c.text)) continue;
-                SCOPED_TRACE(c.what + (fromClipboard ? " (clipboard)" : " (file)"));
-                std::vector<std::string> rows;
-                if (fromClipboard) {
-                    rows = FLClipboard("D <<<", c.text);
-                } else {
-                    WriteFile("PROG.DEC", c.text);
-                    rows = FL("D PROG " + c.start);
-                }
-                EXPECT_EQ(rows, c.rows);
-                ExpectMemory(c.stored);
-                EXPECT_EQ(Tones(), failed ? 1 : 0);
-                EXPECT_EQ(Harness::Fg(int(rows.size()), 1), failed ? 4 : 7);
-            }
-        }
+        CheckTextCases("D", "DEC", cases);
     }
 };
 

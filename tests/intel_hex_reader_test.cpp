@@ -41,12 +41,12 @@ protected:
             if (fromClipboard) {
                 rows = FLClipboard("I <<<", c.text);
             } else {
-                WriteFile("PROG.HEX", c.text);
+                Harness::WriteFile("PROG.HEX", c.text);
                 rows = FL("I PROG");
             }
             EXPECT_EQ(rows, c.rows);
             ExpectMemory(c.stored);
-            EXPECT_EQ(Tones(), c.failed ? 1 : 0);
+            EXPECT_EQ(Harness::ErrorToneCount(), c.failed ? 1 : 0);
             // The report is the last row: red on black after a failure.
             const int reportRow = int(rows.size());
             EXPECT_EQ(Harness::Fg(reportRow, 1), c.failed ? 4 : 7);
@@ -227,7 +227,7 @@ TEST_F(IntelHexReaderTest, MalformedRecordsStopTheLoad) {
 // The error report and the comment warning show a file's control bytes as
 // glyphs: no tone, no cleared screen, nothing printed over other rows.
 TEST_F(IntelHexReaderTest, ControlBytesOfAFileShowAsGlyphs) {
-    WriteFile("PROG.HEX", "\x07\x0C\x0B\x1E\x1D!\n:01000000\x07");
+    Harness::WriteFile("PROG.HEX", "\x07\x0C\x0B\x1E\x1D!\n:01000000\x07");
     std::vector<std::string> rows = FL("I PROG");
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], kWarning);
@@ -237,7 +237,7 @@ TEST_F(IntelHexReaderTest, ControlBytesOfAFileShowAsGlyphs) {
     EXPECT_EQ(Headless::RowBytes(5).substr(0, 2), "\x07 ");
     EXPECT_EQ(rows[5], "...");
     EXPECT_EQ(rows[6], "     Format error: Expected hex digit for Data field.");
-    EXPECT_EQ(Tones(), 1);  // the error tone alone
+    EXPECT_EQ(Harness::ErrorToneCount(), 1);  // the error tone alone
 }
 
 }  // namespace

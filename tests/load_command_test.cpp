@@ -62,7 +62,7 @@ TEST_F(LoadCommandTest, MissingOrUnknownParametersSoundTheTone) {
     for (const Case& c : cases) {
         SCOPED_TRACE("FL" + c.args);
         EXPECT_EQ(FL(c.args), std::vector<std::string>{c.row});
-        EXPECT_EQ(Tones(), 1);
+        EXPECT_EQ(Harness::ErrorToneCount(), 1);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(LoadCommandTest, NamesGetTheirDefaultExtension) {
     for (const Case& c : cases) {
         SCOPED_TRACE("FL" + c.args);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
-        WriteFile(c.file, c.text);
+        Harness::WriteFile(c.file, c.text);
         EXPECT_EQ(FL(c.args), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
         ExpectMemory({{0x0000, {0x11}}});
         // Without the file, the open fails naming exactly that file.
@@ -95,9 +95,9 @@ TEST_F(LoadCommandTest, NamesGetTheirDefaultExtension) {
 }
 
 TEST_F(LoadCommandTest, StartAddresses) {
-    WriteFile("PROG.HH", "11 22");
-    WriteFile("PROG.DEC", "17");
-    WriteFile("PROG.HEX", ":0100050011E9");
+    Harness::WriteFile("PROG.HH", "11 22");
+    Harness::WriteFile("PROG.DEC", "17");
+    Harness::WriteFile("PROG.HEX", ":0100050011E9");
     Headless::SetClipboardText("11 22");
     struct Case {
         std::string args;
@@ -142,7 +142,7 @@ TEST_F(LoadCommandTest, FailedOpens) {
         EXPECT_EQ(Harness::Row(1), "Problem loading file: '" + c.shownName + "'  (" + GetErrorText(c.error, -1) + ")");
         EXPECT_EQ(Harness::Row(2), "");
         EXPECT_EQ(errorNumber, c.error);
-        EXPECT_EQ(Tones(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
         EXPECT_EQ(Console::CurrentForeground(), 2);
         EXPECT_EQ(Console::CurrentBackground(), 1);
         EXPECT_FALSE(FileTable::IsOpen(kLoadFile));
@@ -150,16 +150,16 @@ TEST_F(LoadCommandTest, FailedOpens) {
 }
 
 TEST_F(LoadCommandTest, AnEarlierErrorDoesNotFailTheLoad) {
-    WriteFile("PROG.HH", "11");
+    Harness::WriteFile("PROG.HH", "11");
     errorNumber = 53;
     EXPECT_EQ(FL("H PROG"), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
     EXPECT_EQ(errorNumber, 0);
 }
 
 TEST_F(LoadCommandTest, ReadsFromTheProgramsFolderWhenItExists) {
-    WriteFile("PROG.HH", "22");
+    Harness::WriteFile("PROG.HH", "22");
     fs::create_directory("1802programs");
-    WriteFile("1802programs/PROG.HH", "11");
+    Harness::WriteFile("1802programs/PROG.HH", "11");
     EXPECT_EQ(FL("H PROG"), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
     ExpectMemory({{0x0000, {0x11}}});
     EXPECT_EQ(FL("H OTHER"), std::vector<std::string>{"Problem loading file: 'OTHER.HH'  (Err #53: File not found)"});
@@ -168,25 +168,25 @@ TEST_F(LoadCommandTest, ReadsFromTheProgramsFolderWhenItExists) {
 // Upper-case names find files written in lower or mixed case, in the
 // working folder and in the programs folder.
 TEST_F(LoadCommandTest, NamesMatchFilesInAnyLetterCase) {
-    WriteFile("blink.hex", ":0100000011EE");
+    Harness::WriteFile("blink.hex", ":0100000011EE");
     EXPECT_EQ(FL("I BLINK"), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
     fs::create_directory("1802Programs");
-    WriteFile("1802Programs/Table.Dec", "34");
+    Harness::WriteFile("1802Programs/Table.Dec", "34");
     EXPECT_EQ(FL("D TABLE"), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
     ExpectMemory({{0x0000, {34}}});
 }
 
 TEST_F(LoadCommandTest, EmptySourcesStoreNothing) {
-    WriteFile("EMPTY.HEX", "");
-    WriteFile("EMPTY.HH", "");
-    WriteFile("EMPTY.DEC", "");
+    Harness::WriteFile("EMPTY.HEX", "");
+    Harness::WriteFile("EMPTY.HH", "");
+    Harness::WriteFile("EMPTY.DEC", "");
     const std::string none = SuccessRow(0, "0000", "0000");
     for (const std::string letter : {"I", "H", "D"}) {
         SCOPED_TRACE(letter);
         EXPECT_EQ(FL(letter + " EMPTY"), std::vector<std::string>{none});
         EXPECT_EQ(FLClipboard(letter + " <<<", ""), std::vector<std::string>{none});
         EXPECT_EQ(FLClipboard(letter + " <<<", "     "), std::vector<std::string>{none});
-        EXPECT_EQ(Tones(), 0);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(LoadCommandTest, LineEndsAndLineNumbers) {
     for (const std::string& end : ends) {
         const std::string text = "01" + end + "02" + end + end + "HELLO" + end;
         SCOPED_TRACE(::testing::PrintToString(end));
-        WriteFile("PROG.HH", text);
+        Harness::WriteFile("PROG.HH", text);
         EXPECT_EQ(FL("H PROG"), rows);
         ExpectMemory({{0x0000, {0x01, 0x02}}});
         EXPECT_EQ(FLClipboard("H <<<", text), rows);
@@ -213,7 +213,7 @@ TEST_F(LoadCommandTest, LineEndsAndLineNumbers) {
 
 // Every FL makes the panel refresh mark first, whatever follows.
 TEST_F(LoadCommandTest, MarksThePanelForARefresh) {
-    WriteFile("PROG.HH", "11 HELLO");
+    Harness::WriteFile("PROG.HH", "11 HELLO");
     for (const std::string args : {"", "X", "I NONE", "H PROG", "H <<<"}) {
         SCOPED_TRACE("FL" + args);
         panelShownPC = 0x1234;
@@ -241,16 +241,16 @@ TEST_F(LoadCommandTest, SaveAndLoadTheWholeMemory) {
 TEST_F(LoadCommandTest, LargeLoads) {
     std::string pairs;
     for (int i = 0; i < 65536; ++i) pairs += FormatHex2(int16_t(i * 7));
-    WriteFile("LONG.HH", pairs);
+    Harness::WriteFile("LONG.HH", pairs);
     EXPECT_EQ(FL("H LONG"), std::vector<std::string>{SuccessRow(65536, "0000", "FFFF")});
     for (int i = 0; i < 65536; i += 4099) EXPECT_EQ(memory[size_t(i)], uint8_t(i * 7)) << i;
 
-    WriteFile("LONG.HH", std::string(40000, '0') + "HELLO");
+    Harness::WriteFile("LONG.HH", std::string(40000, '0') + "HELLO");
     EXPECT_EQ(FL("H LONG"), ErrorRows(1, 40006, "O\n", "Formatting error, unrecognizable or unparsable data (HELLO)",
                                       "Hex load aborted, ", 20000));
 
     // Decimal text: a long line of digit pairs, and a number with many commas.
-    WriteFile("LONG.DEC", pairs + "H\n1" + std::string(200000, ',') + "0\n");
+    Harness::WriteFile("LONG.DEC", pairs + "H\n1" + std::string(200000, ',') + "0\n");
     EXPECT_EQ(FL("D LONG FFFF"), std::vector<std::string>{SuccessRow(65537, "FFFF", "FFFF")});
     EXPECT_EQ(memory[0xFFFF], 0x0A);
     EXPECT_EQ(memory[0x0000], uint8_t(7));
@@ -329,7 +329,7 @@ TEST_F(LoadCommandTest, LoadsIntelHexWrittenBySrecCat) {
 // ---------------------------------------------------------------- driver
 
 TEST_F(LoadCommandTest, ScreenOfAFailedLoad) {
-    WriteFile("BAD.HEX", ":0100000011EE\n:0100010001FF\n");
+    Harness::WriteFile("BAD.HEX", ":0100000011EE\n:0100010001FF\n");
     std::vector<std::string> lines = Lines(Harness::RunDriver("--attrs --events", "FLI BAD\nD0\n"));
     ASSERT_EQ(lines.size(), 101u);
     const std::vector<std::string> screen(lines.begin() + 40, lines.begin() + 49);
@@ -354,7 +354,7 @@ TEST_F(LoadCommandTest, ScreenOfAFailedLoad) {
 // A clipboard load through the command loop: the panel shows the new code,
 // and an empty line after FL does not load again.
 TEST_F(LoadCommandTest, ScreenOfAClipboardLoad) {
-    WriteFile("clip.txt", "*=0000\n7B 30 00 ; SEQ, BR 00\n");
+    Harness::WriteFile("clip.txt", "*=0000\n7B 30 00 ; SEQ, BR 00\n");
     std::vector<std::string> lines = Lines(Harness::RunDriver("--clipboard clip.txt --events", "FLH <<<\n"));
     ASSERT_EQ(lines.size(), 50u);  // no tone
     EXPECT_NE(lines[7].find("0000:  7B        SEQ"), std::string::npos) << lines[7];

@@ -1,10 +1,6 @@
 // Shared fixture of the FL tests.
 #include "tests/load_support.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <fstream>
 
 #include "machine/state.h"
 #include "monitor/monitor.h"
@@ -14,8 +10,6 @@
 #include "tests/harness.h"
 #include "text/text.h"
 #include "files/files.h"
-
-namespace fs = std::filesystem;
 
 namespace LoadSupport {
 
@@ -47,18 +41,10 @@ void LoadTest::SetUp() {
     CreateTextConstants();
     ClearMachineState();
     errorNumber = 0;
-    oldFolder = fs::current_path();
-    char pattern[] = "/tmp/vantrel-fl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    fs::current_path(folder);
+    temp.emplace("fl");
 }
 
-void LoadTest::TearDown() {
-    fs::current_path(oldFolder);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-}
+void LoadTest::TearDown() { temp.reset(); }
 
 std::vector<std::string> LoadTest::FL(const std::string& args) {
     Console::Reset();
@@ -77,17 +63,6 @@ std::vector<std::string> LoadTest::FLClipboard(const std::string& args, const st
     return FL(args);
 }
 
-void LoadTest::WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-int LoadTest::Tones() {
-    const auto& events = Headless::Events();
-    return int(
-        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("tone", 0) == 0; }));
-}
-
 void LoadTest::ExpectMemory(const std::vector<Stored>& runs) {
     std::array<uint8_t, 65536> expected{};
     for (const Stored& run : runs) {
@@ -99,6 +74,29 @@ void LoadTest::ExpectMemory(const std::vector<Stored>& runs) {
             ADD_FAILURE() << "memory at " << FormatHex4(uint16_t(a)) << " holds " << FormatHex2(memory[a])
                           << ", expected " << FormatHex2(expected[a]);
             return;
+        }
+    }
+}
+
+void LoadTest::CheckTextCases(const std::string& letter, const std::string& extension,
+                              const std::vector<TextCase>& cases) {
+    for (const TextCase& c : cases) {
+        const bool failed = c.rows.size() > 1;
+        for (bool fromClipboard : {false, true}) {
+            // The clipboard loads from 0000, and its text loses surrounding blanks.
+            if (fromClipboard && (!c.start.empty() || Trim(c.text) != c.text)) continue;
+            SCOPED_TRACE(c.what + (fromClipboard ? " (clipboard)" : " (file)"));
+            std::vector<std::string> rows;
+            if (fromClipboard) {
+                rows = FLClipboard(letter + " <<<", c.text);
+            } else {
+                Harness::WriteFile("PROG." + extension, c.text);
+                rows = FL(letter + " PROG " + c.start);
+            }
+            EXPECT_EQ(rows, c.rows);
+            ExpectMemory(c.stored);
+            EXPECT_EQ(Harness::ErrorToneCount(), failed ? 1 : 0);
+            EXPECT_EQ(Harness::Fg(int(rows.size()), 1), failed ? 4 : 7);
         }
     }
 }

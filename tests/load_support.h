@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/harness.h"
 
 namespace LoadSupport {
 
@@ -23,6 +25,16 @@ std::vector<std::string> ErrorRows(int64_t line, int64_t position, const std::st
                                    const std::string& message, const std::string& abortText, int64_t stored);
 std::string SuccessRow(int64_t count, const std::string& first, const std::string& last);
 
+// A case of the hexadecimal or decimal text reader: the text, the start
+// address as typed after the name, the rows FL prints and the bytes it stores.
+struct TextCase {
+    std::string what;
+    std::string text;
+    std::string start;
+    std::vector<std::string> rows;
+    std::vector<Stored> stored;
+};
+
 class LoadTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -34,14 +46,16 @@ protected:
     std::vector<std::string> FL(const std::string& args);
     // The same with the given text on the clipboard.
     std::vector<std::string> FLClipboard(const std::string& args, const std::string& clipboard);
-    void WriteFile(const std::filesystem::path& path, const std::string& text);
-    // The tones sounded since the last FL.
-    int Tones();
     // Checks that memory holds the runs and 00 everywhere else.
     void ExpectMemory(const std::vector<Stored>& runs);
+    // Loads each case with "FL letter" from the file PROG.extension at its
+    // start address and, where the clipboard gives the same text (from 0000,
+    // without surrounding blanks), from the clipboard; checks the rows, the
+    // memory, the tone and the report's colour (a report of more than one row
+    // is an error: red, with the tone).
+    void CheckTextCases(const std::string& letter, const std::string& extension, const std::vector<TextCase>& cases);
 
-    std::filesystem::path oldFolder;
-    std::filesystem::path folder;
+    std::optional<Harness::TempFolder> temp;
 };
 
 }  // namespace LoadSupport
