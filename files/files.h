@@ -21,13 +21,18 @@ std::string ProgramFilePath(const std::string& name);
 // The name with the extension appended when its last four characters hold no
 // ".", as FL and the I family name their files.
 std::string WithDefaultExtension(const std::string& name, const std::string& extension);
+// The file number that program files are read through.
+constexpr int16_t kProgramFile = 1;
+// Opens the program file of that name for input as file number 1, as FL and
+// IF read them; when it cannot be opened, prints "Problem loading file:" with
+// the name (without the folder) and the error text, and returns false.
+bool OpenProgramFile(const std::string& name);
 
 // FL: loads an Intel HEX (I), hexadecimal text (H) or decimal text (D) file,
 // or the clipboard ("<<<"), into memory and reports what it stored.
 void LoadFileCommand(std::string& args);
 
-// Where a reader takes its lines from: file number 1, open for input, or the clipboard.
-constexpr int16_t kLoadFile = 1;
+// Where a reader takes its lines from: the program file, open for input, or the clipboard.
 constexpr int16_t kClipboardSource = -1;
 
 // The state of one reader call, shared by the frame and the reader's own step.
@@ -65,7 +70,7 @@ void RecordFirstAddress(ReaderFrame& frame, uint16_t address);
 // the marks and the count, and moves the load address on (FFFF to 0000).
 void StoreLoadedByte(uint8_t value, uint16_t& loadAddress, ReaderFrame& frame);
 
-// The three readers; source is kLoadFile or kClipboardSource.
+// The three readers; source is kProgramFile or kClipboardSource.
 void LoadIntelHex(int16_t source, uint16_t& firstAddress, uint16_t& lastAddress, int64_t& byteCount,
                   std::string& errorText);
 void LoadHexText(int16_t source, uint16_t startAddress, uint16_t& firstAddress, uint16_t& lastAddress,

@@ -32,19 +32,10 @@ void LoadFileCommand(std::string& args) {
     int16_t source = kClipboardSource;
     uint16_t startAddress = 0x0000;  // the clipboard always loads from 0000
     if (name != "<<<") {
-        source = kLoadFile;
+        source = kProgramFile;
         name = WithDefaultExtension(name, letter == "I" ? ".HEX" : letter == "H" ? ".HH" : ".DEC");
         startAddress = HexToWord(Text::TrimLeft(rest));  // Intel HEX records carry their own addresses
-        errorNumber = 0;
-        FileTable::Open(ProgramFilePath(name), FileTable::Mode::Input, kLoadFile);
-        if (errorNumber != 0) {
-            Console::Print("Problem loading file: '");
-            Console::Print(name);
-            Console::Print("'  (");
-            Console::Print(GetErrorText(errorNumber, -1));
-            Console::Print(")", true);
-            return;
-        }
+        if (!OpenProgramFile(name)) return;
     }
 
     uint16_t firstAddress = 0, lastAddress = 0;

@@ -14,7 +14,6 @@ void ShowEntryModeHelp();
 constexpr int16_t kEntryFromKeyboard = 0;
 constexpr int16_t kEntryFromClipboard = -1;
 constexpr int16_t kEntryFromFile = 1;  // the file open for input as file number 1
-constexpr int kProgramFileNumber = 1;
 
 // The entry mode: reads, assembles and stores lines from address on until
 // Escape ends a typed line or the clipboard or the file is used up. address

@@ -183,12 +183,12 @@ std::string RunInstructionEntry(uint16_t& address, int16_t source) {
                 }
                 line = Trim(TakeNextLine(clipboardText));
             } else {
-                if (!FileTable::IsOpen(kProgramFileNumber) || TextFile::IsAtEnd(kProgramFileNumber)) {
+                if (!FileTable::IsOpen(kProgramFile) || TextFile::IsAtEnd(kProgramFile)) {
                     ShowLoadedProgram(entryListing);
                     done = true;
                     continue;
                 }
-                line = TrimWhitespace(TextFile::ReadLine(kProgramFileNumber));
+                line = TrimWhitespace(TextFile::ReadLine(kProgramFile));
             }
             ++lineNumber;
             if (line.empty() || !TakeProgramLine(line, address, lineNumber)) continue;

@@ -54,19 +54,9 @@ void EnterFromProgramFile(std::string& args) {
         return;
     }
     file = WithDefaultExtension(file, ".PRG");
-    errorNumber = 0;
-    FileTable::Open(ProgramFilePath(file), FileTable::Mode::Input, kProgramFileNumber);
-    if (errorNumber != 0) {
-        // Piece by piece, so that a long name starts a row of its own.
-        Console::Print("Problem loading file: '");
-        Console::Print(file);
-        Console::Print("'  (");
-        Console::Print(GetErrorText(errorNumber, -1));
-        Console::Print(")", true);
-        return;
-    }
+    if (!OpenProgramFile(file)) return;
     RunInstructionEntry(address, kEntryFromFile);
-    FileTable::Close(kProgramFileNumber);
+    FileTable::Close(kProgramFile);
 }
 
 }  // namespace

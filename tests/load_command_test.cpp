@@ -145,7 +145,7 @@ TEST_F(LoadCommandTest, FailedOpens) {
         EXPECT_EQ(Harness::ErrorToneCount(), 0);
         EXPECT_EQ(Console::CurrentForeground(), 2);
         EXPECT_EQ(Console::CurrentBackground(), 1);
-        EXPECT_FALSE(FileTable::IsOpen(kLoadFile));
+        EXPECT_FALSE(FileTable::IsOpen(kProgramFile));
     }
 }
 

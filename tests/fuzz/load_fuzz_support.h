@@ -48,7 +48,7 @@ inline void LoadThroughFL(char letter, const uint8_t* data, size_t size) {
     }
     // From the top of the blank screen: the screen scrolls only after 49 rows of output.
     LoadFileCommand(args);
-    if (FileTable::IsOpen(kLoadFile)) std::abort();
+    if (FileTable::IsOpen(kProgramFile)) std::abort();
     if (Console::CurrentForeground() != 7 || Console::CurrentBackground() != 0) std::abort();
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/files.h"
 #include "isa/entry.h"
 #include "machine/state.h"
 #include "platform/files.h"
@@ -69,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!out) std::abort();
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
-        FileTable::Open(path, FileTable::Mode::Input, kProgramFileNumber);
-        if (!FileTable::IsOpen(kProgramFileNumber)) std::abort();
+        FileTable::Open(path, FileTable::Mode::Input, kProgramFile);
+        if (!FileTable::IsOpen(kProgramFile)) std::abort();
         listing = RunInstructionEntry(address, kEntryFromFile);
-        FileTable::Close(kProgramFileNumber);
+        FileTable::Close(kProgramFile);
     } else {
         Headless::SetClipboardText(text);
         listing = RunInstructionEntry(address, kEntryFromClipboard);
