@@ -7,7 +7,6 @@
 
 namespace {
 
-bool IsHexDigit(char c) { return IsHexString(std::string(1, c)) != 0; }
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 

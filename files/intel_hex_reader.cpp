@@ -9,8 +9,6 @@ namespace {
 // Which field the next digit belongs to.
 enum IntelHexState : int16_t { kStartCode, kByteCount, kAddress, kRecordType, kData, kChecksum };
 
-bool IsHexDigit(char c) { return IsHexString(std::string(1, c)) != 0; }
-
 }  // namespace
 
 void LoadIntelHex(int16_t source, uint16_t& firstAddress, uint16_t& lastAddress, int64_t& byteCount,

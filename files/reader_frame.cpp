@@ -11,8 +11,6 @@
 
 namespace {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
 // Takes the next line of the source into the frame, with the LF that every
 // line gets; false when the source has none left. The clipboard text is read
 // from an offset, so taking all its lines costs time linear in its length.

@@ -7,13 +7,13 @@
 #include "platform/text.h"
 #include "text/text.h"
 
-namespace {
-
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+namespace {
 
 // The shared token loop. isTokenChar tells the characters that belong to a
 // token; hexDigits upper-cases them as they are appended.

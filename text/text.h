@@ -17,6 +17,9 @@ std::string GetToken(std::string& text, std::string& terminator, const std::stri
 std::string FormatHex2(int16_t value);
 std::string FormatHex4(uint16_t value);
 std::string FormatDecimal(int64_t value);
+// One character: a hexadecimal digit of either case; its upper case (a-z only).
+bool IsHexDigit(char c);
+char UpperCase(char c);
 int16_t IsHexString(const std::string& text);
 int16_t IsDecimalString(const std::string& text);
 uint8_t HexToByte(const std::string& text);
