@@ -52,15 +52,7 @@ instructions() { echo $((6 + $1 * 256 * 197123 + 2 * $1 + 1)); }
 windowTurns=8   # 403,707,927 instructions
 driverTurns=2   # 100,926,987 instructions
 
-work=$(mktemp -d)
-xvfbPid=""
-programPid=""
-cleanup() {
-    [ -n "$programPid" ] && kill "$programPid" 2>/dev/null
-    [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/own-display.sh"
 
 # Waits for the first pixel of a black screen to light up in Xvfb's
 # memory-mapped framebuffer (an XWD file) and prints the wall clock then, in
@@ -103,15 +95,8 @@ EOF
 cc -O2 -o "$work/firstframe" "$work/firstframe.c" || fail "cannot build the framebuffer watcher"
 
 mkdir "$work/fb" "$work/run"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -fbdir "$work/fb" 3>"$work/display" 2>"$work/xvfb.log" &
-xvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && [ -s "$work/fb/Xvfb_screen0" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+StartOwnDisplay -br -fbdir "$work/fb"
+for _ in $(seq 50); do [ -s "$work/fb/Xvfb_screen0" ] && break; sleep 0.1; done
 sleep 0.3
 
 micros() { echo $((${EPOCHREALTIME/./})); }
