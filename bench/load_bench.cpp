@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "files/files.h"
+#include "files/readers.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/errors.h"
 #include "platform/headless.h"
+#include "platform/runtime_errors.h"
 #include "text/text.h"
 
 namespace {

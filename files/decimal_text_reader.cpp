@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/files.h"
-#include "platform/text.h"
+#include "files/readers.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // LoadHexText, the reader of FL H: pairs of hexadecimal digits, address
 // prefixes ("0200:"), origin lines ("*=0200", "*"), quoted text with
 // backslash escapes (ParseEscape), and ";" comments.
-#include "files/files.h"
-#include "platform/text.h"
+#include "files/readers.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // LoadIntelHex, the reader of FL I: Intel HEX records of type 00 (data) and
 // 01 (end of file), every checksum checked, data bytes stored as they come.
-#include "files/files.h"
+#include "files/readers.h"
 #include "platform/console.h"
 #include "text/text.h"
 

@@ -1,11 +1,11 @@
 // The FL command: the format letter, the file name and its default extension,
 // the start address, the clipboard or the file, and the report of the load.
-#include "files/files.h"
+#include "files/readers.h"
 #include "monitor/monitor.h"
 #include "panel/panel.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 void LoadFileCommand(std::string& args) {

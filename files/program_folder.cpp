@@ -4,8 +4,8 @@
 
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 std::string ProgramFilePath(const std::string& name) {

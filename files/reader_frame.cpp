@@ -1,12 +1,12 @@
 // The reader frame of FL: where the lines come from, how they are handed to a
 // reader one character at a time, the marks and counts every reader keeps,
 // and the error report; and the printing of file text on the screen.
-#include "files/files.h"
+#include "files/readers.h"
 #include "machine/state.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

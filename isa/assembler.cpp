@@ -8,7 +8,7 @@
 #include "isa/isa.h"
 #include "machine/state.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "isa/entry.h"
 #include "machine/state.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listingText) {

@@ -5,7 +5,7 @@
 
 #include "isa/isa.h"
 #include "machine/state.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 void DisassembleInstruction(int16_t opcode, int16_t byte1, int16_t byte2, uint16_t address,

@@ -13,9 +13,9 @@
 #include "panel/panel.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "isa/entry.h"
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "monitor/monitor.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 uint16_t listAddress = 0;

@@ -15,7 +15,7 @@
 #include "panel/panel.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "monitor/monitor.h"
 #include "panel/editor.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 std::string calcSignMode;

@@ -7,8 +7,8 @@
 #include "machine/state.h"
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

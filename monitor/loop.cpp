@@ -8,10 +8,10 @@
 #include "panel/help.h"
 #include "panel/panel.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/program.h"
 #include "platform/sound.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 // Splits the upper-cased line in cmdArgs into cmdCode and its parameters.

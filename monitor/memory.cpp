@@ -5,7 +5,7 @@
 #include "machine/state.h"
 #include "monitor/monitor.h"
 #include "panel/panel.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 // Takes the first character of cmdArgs into takenChar and gives its value as

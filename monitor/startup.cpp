@@ -5,9 +5,9 @@
 #include "panel/panel.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/errors.h"
 #include "platform/random.h"
-#include "platform/text.h"
+#include "platform/runtime_errors.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 std::string EditLine(const std::string& defaultText, const std::string& recallText, std::string& terminators,

@@ -3,7 +3,7 @@
 
 #include "panel/help.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "panel/keys.h"
 #include "platform/keyboard.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 
 KeyInfo keyInfo{" ", "  ", std::string(10, ' '), std::string(20, ' '), " "};
 

@@ -6,7 +6,7 @@
 #include "isa/isa.h"
 #include "machine/state.h"
 #include "platform/console.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 int16_t panelFrameColor = 8;

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/errors.h"
+#include "platform/runtime_errors.h"
 #include "platform/sound.h"
 
 namespace Console {

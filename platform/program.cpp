@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
 
 namespace Program {

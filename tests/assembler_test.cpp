@@ -11,7 +11,7 @@
 #include "isa/isa.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "monitor/monitor.h"
-#include "platform/errors.h"
 #include "platform/headless.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

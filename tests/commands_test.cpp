@@ -10,9 +10,9 @@
 #include "machine/engine.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
 #include "platform/headless.h"
-#include "platform/text.h"
+#include "platform/runtime_errors.h"
+#include "platform/text_conversions.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

@@ -18,10 +18,10 @@
 #include "files/files.h"
 #include "monitor/monitor.h"
 #include "platform/clock.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

@@ -16,9 +16,9 @@
 #include "isa/isa.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

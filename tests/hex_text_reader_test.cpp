@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/files.h"
+#include "files/readers.h"
 #include "platform/console.h"
 #include "tests/harness.h"
 #include "tests/load_support.h"

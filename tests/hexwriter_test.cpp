@@ -24,8 +24,8 @@
 
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

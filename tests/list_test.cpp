@@ -15,8 +15,8 @@
 #include "isa/isa.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
 #include "platform/headless.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
 

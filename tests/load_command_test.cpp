@@ -16,7 +16,7 @@
 #include "monitor/monitor.h"
 #include "panel/panel.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "tests/harness.h"
 #include "tests/load_support.h"
 #include "text/text.h"

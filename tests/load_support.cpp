@@ -1,15 +1,14 @@
 // Shared fixture of the FL tests.
 #include "tests/load_support.h"
 
-
+#include "files/files.h"
 #include "machine/state.h"
 #include "monitor/monitor.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
+#include "platform/runtime_errors.h"
 #include "tests/harness.h"
 #include "text/text.h"
-#include "files/files.h"
 
 namespace LoadSupport {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/runtime_errors.h"
+#include "platform/text_conversions.h"
 
 namespace {
 

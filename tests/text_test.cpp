@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "monitor/monitor.h"
-#include "platform/errors.h"
+#include "platform/runtime_errors.h"
 #include "text/text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The one-character text constants.
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 std::string quote, cr, lf, backspace, formFeed, tab, escape, newline, space;

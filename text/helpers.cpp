@@ -1,7 +1,7 @@
 // Text helpers: padding to a width, trimming, and replacing parts of a text.
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

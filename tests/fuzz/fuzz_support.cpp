@@ -4,10 +4,10 @@
 #include "machine/state.h"
 #include "monitor/monitor.h"
 #include "platform/console.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/runtime_errors.h"
 #include "text/text.h"
 
 namespace Fuzz {

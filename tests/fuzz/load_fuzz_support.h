@@ -11,7 +11,7 @@
 
 #include "files/files.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "text/text.h"

@@ -15,7 +15,7 @@
 #include "files/files.h"
 #include "isa/entry.h"
 #include "machine/state.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"

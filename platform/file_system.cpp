@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/runtime_errors.h"
+#include "platform/text_conversions.h"
 
 namespace fs = std::filesystem;
 

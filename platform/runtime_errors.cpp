@@ -1,4 +1,4 @@
-#include "platform/errors.h"
+#include "platform/runtime_errors.h"
 
 namespace Platform {
 namespace {

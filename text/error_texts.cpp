@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/sound.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/errors.h"
+#include "platform/runtime_errors.h"
 
 namespace Text {
 namespace {

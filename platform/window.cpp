@@ -1,8 +1,7 @@
-// vantrel: the window backend. The main thread owns SDL: the window and its
-// events, the refresh from the character grid, the clipboard and the audio.
-// The system's logic (MonitorMain) runs on a thread of its own and talks to the
-// main thread only through single-producer single-consumer queues and atomics,
-// so it never takes a lock.
+// The window backend. The main thread owns SDL: the window and its events, the
+// refresh from the character grid, the clipboard and the audio. The system's
+// logic runs on a thread of its own and talks to the main thread only through
+// single-producer single-consumer queues and atomics, so it never takes a lock.
 //
 // The refresh follows changes: about 30 times a second the main thread compares
 // the grid and the cursor with what the window shows, draws only the cells that
@@ -25,13 +24,13 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/monitor.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -186,11 +185,11 @@ void HookWaitKey() {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-void LogicThread() {
+void LogicThread(void (*logic)()) {
     // A name of its own, so that thread listings tell the logic from the window.
     pthread_setname_np(pthread_self(), "vantrel-logic");
     try {
-        MonitorMain();
+        logic();
     } catch (...) {
     }
     HookEndProgram();
@@ -744,7 +743,9 @@ bool OpenWindow() {
 
 }  // namespace
 
-int main() {
+namespace Window {
+
+int Run(void (*logic)()) {
     if (!OpenWindow()) {
         SDL_Log("vantrel: cannot open the window: %s", SDL_GetError());
         SDL_Quit();
@@ -757,7 +758,7 @@ int main() {
     // While the system is paused, every keyboard poll of the logic waits here.
     Backend::pollHook = WaitWhilePaused;
 
-    std::thread(LogicThread).detach();
+    std::thread(LogicThread, logic).detach();
 
     Uint32 nextFrame = SDL_GetTicks();
     for (;;) {
@@ -784,3 +785,5 @@ int main() {
         }
     }
 }
+
+}  // namespace Window

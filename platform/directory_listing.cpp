@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/file_system.h"
+#include "platform/runtime_errors.h"
+#include "platform/text_conversions.h"
 
 namespace fs = std::filesystem;
 

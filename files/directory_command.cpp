@@ -23,9 +23,9 @@
 #include "monitor/monitor.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/random.h"
-#include "platform/text.h"
+#include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {
