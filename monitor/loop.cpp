@@ -207,6 +207,6 @@ void RunCommandLoop() {
         Console::ShowCursor(true);
         Console::Print(">");
         std::string terminators;
-        RunCommandLine(EditLine("", lastCmdLine, terminators, 0));
+        RunCommandLine(EditLine("", lastCmdLine, terminators, kEditPlain));
     }
 }
