@@ -24,7 +24,9 @@ std::string DecimalDigits(double wholeNumber) {
     return buffer;
 }
 
-// A number line (step 1): its value by the last character of its text.
+// Stores a number line, once its line end is reached: its value by the last
+// character of its text (D 16 bits, N 32 bits, H hexadecimal digits, B and
+// BB binary digits, anything else a decimal byte).
 void StoreNumber(std::string number, uint16_t& loadAddress, ReaderFrame& frame) {
     // Trailing blanks and TABs do not change a number's meaning; a line of
     // only blanks stores nothing, like an empty line.
@@ -86,7 +88,8 @@ void StoreNumber(std::string number, uint16_t& loadAddress, ReaderFrame& frame) 
     }
 }
 
-// A control code (step 2): its text, upper case, without the backslash.
+// Stores the byte of a control code: its text, upper case, without the
+// backslash; from a line of its own or from an escape inside quoted text.
 void StoreControlCode(const std::string& code, uint16_t& loadAddress, ReaderFrame& frame) {
     if (code.empty()) return;
     const char first = code[0];

@@ -142,7 +142,7 @@ std::string RunInstructionEntry(uint16_t& address, int16_t source) {
             uint16_t at = address;
             const std::string shadow = Text::Mid(ListInstructions(at, 1, -1, 0), 18);
             std::string terminators = escape + cr;
-            line = EditLine(shadow, lastEntry, terminators, 3);
+            line = EditLine(shadow, lastEntry, terminators, kEditUpperCase | kEditShadowDefault);
             Console::Print("", true);
             line = Trim(line);
             lastEntry = line;

@@ -23,9 +23,14 @@ extern std::array<uint8_t, 8> outPort;  // index 1-7
 
 // Breakpoints.
 extern std::array<uint16_t, 10> breakpointAddr;  // 0 = slot not set
-extern int16_t breakpointScanLimit;              // highest set slot, -1 = none
+// The last slot the breakpoint checks look at: every B command and every run
+// start sets it to the highest set slot, or -1 when none is set. It starts at
+// 0, which finds nothing while every slot is still 0.
+extern int16_t breakpointScanLimit;
 extern uint16_t breakAddress;                    // stop of the current run, 0 = none
-extern int16_t breakIndex;                       // slot that stopped it, -1 = break opcode
+// The slot 0-9 that stopped the run, -1 for the break opcode. Every run start
+// sets it to -1; before the first run it holds 0.
+extern int16_t breakIndex;
 extern uint16_t breakResumeAddress;              // last stop, ignored once on resuming
 extern std::string breakReason;
 

@@ -42,14 +42,16 @@ void ReportSaveFailure(const std::string& saveFileName, int16_t failure) {
 }  // namespace
 
 void SaveIntelHex() {
-    // 1-2. The format letter.
+    // Only the format letter I (Intel HEX) exists; the name may follow it
+    // directly.
     if (Text::Left(cmdArgs, 1) != "I") {
         Console::Print("Not yet implemented or error.", true);
         return;
     }
     cmdArgs = Text::TrimLeft(Text::Mid(cmdArgs, 2));
 
-    // 3-4. The file name: everything up to the first blank.
+    // The file name: every character up to the first blank, which is
+    // consumed; ".HEX" is appended even when the name has an extension.
     std::string saveFileName;
     std::string takenChar;
     for (;;) {
@@ -63,7 +65,9 @@ void SaveIntelHex() {
     }
     saveFileName += ".HEX";
 
-    // 5-7. The start address (65536: no digit read yet).
+    // The start address: hexadecimal digits up to the first other character,
+    // which must be there; only the last four digits count. 65536 means that
+    // no digit was read.
     int32_t saveStart = 65536;
     cmdArgs = Text::TrimLeft(cmdArgs);
     for (;;) {
@@ -81,7 +85,8 @@ void SaveIntelHex() {
         return;
     }
 
-    // 8-9. The end address.
+    // The end address: the digits up to the first other character or the end
+    // of the line, 0000 when there are none; it must not lie below the start.
     int32_t saveEnd = 0;
     while (!cmdArgs.empty()) {
         int16_t digit = TakeHexDigit(takenChar);
@@ -95,7 +100,8 @@ void SaveIntelHex() {
         return;
     }
 
-    // 10-14. The data records and the end record, saved in one piece.
+    // The data records, each ending at a 16-byte boundary or at the end
+    // address, then the end-of-file record; the whole file is written at once.
     std::string records;
     while (saveStart <= saveEnd) records += IntelHexRecord(saveStart, saveEnd) + kLineEnd;
     records += ":00000001FF" + kLineEnd;
@@ -105,6 +111,6 @@ void SaveIntelHex() {
         return;
     }
 
-    // 15.
+    // The message names the file without its folder.
     Console::Print("Saved to output file: " + saveFileName, true);
 }

@@ -1,3 +1,5 @@
+// The command loop: the prompt, the empty-line repeat, the split of a line
+// into its command code and parameters, and the dispatch table.
 #include "files/files.h"
 #include "isa/entry.h"
 #include "isa/isa.h"
@@ -45,93 +47,120 @@ void SplitCommand() {
 
 namespace {
 
+// What cmdCode keeps after a command, for an empty line to repeat.
+enum class Repeat {
+    Same,     // the code as the handler leaves it (L and LL may change it)
+    Nothing,  // "": an empty line prints the quick command list
+    AsG,      // "G": G and GO repeat as G
+    AsX,      // "X": X, S and SS repeat as one step
+    RLine,    // the R line as typed (or as parsed again), parsed again by an empty line
+};
+
+// When the command makes the panel refresh mark, so that the next DrawPanel
+// recomputes the instruction windows.
+enum class Mark {
+    None,
+    BeforeRun,     // T: the first redraw of the trace already recomputes them
+    AfterCommand,  // after the run (G, GO, X, S, SS) or the command (CLR, R)
+    InHandler,     // FL makes it itself, at its start
+};
+
+struct CommandRow {
+    const char* code;
+    void (*handler)();
+    Repeat repeat;
+    Mark mark;
+};
+
 // The quick command list, after the error tone for a code the loop does not know.
 void ShowQuickHelp(bool withTone) {
     if (withTone) ErrorBeep();
     Console::Print(cursorLeft + " Commands: " + quickHelpText, true);
 }
 
-// T: the trace delay from the parameters, 100 ms when it is out of 1-1000.
+// Any code without a row; the empty code and "?" print the list without the tone.
+void UnknownCommand() { ShowQuickHelp(cmdCode != "" && cmdCode != "?"); }
+
+// B: BP is the same command as B.
+void BreakpointLine() {
+    if (Text::Left(cmdArgs, 1) == "P") cmdArgs = Text::Mid(cmdArgs, 2);
+    BreakpointCommand(cmdArgs);
+}
+
+// D without an address starts its row on a line of its own.
+void DumpLine() {
+    if (cmdArgs.empty()) Console::Print("", true);
+    DumpOrEnterMemory();
+}
+
+// G and GO ignore their parameters: a run without count limit.
+void RunWithoutLimit() {
+    cmdArgs = "0";
+    ExecuteInstructions();
+}
+
+// T: the trace delay from the parameters, 100 ms when it is out of 1-1000; a
+// run without count limit in trace mode, then no trace again.
 void TraceCommand() {
     traceDelayMs = int16_t(Text::LowBits16(Text::ParseNumber(cmdArgs)));
     if (traceDelayMs < 1 || traceDelayMs > 1000) traceDelayMs = 100;
-    MarkPanelRefresh();
     cmdArgs = "0";
     ExecuteInstructions();
     traceDelayMs = 0;
 }
 
+// One row per command code; a code without a row is UnknownCommand's.
+constexpr CommandRow kCommands[] = {
+    {"A",   ShowAbout,                             Repeat::Same,    Mark::None},
+    {"B",   BreakpointLine,                        Repeat::Nothing, Mark::None},
+    {"C",   [] { CalculatorCommand(cmdArgs); },    Repeat::Nothing, Mark::None},
+    {"CLM", [] { ClearMemoryCommand(cmdArgs); },   Repeat::Nothing, Mark::None},
+    {"CLR", ResetCpu,                              Repeat::Nothing, Mark::AfterCommand},
+    {"CLS", Console::Clear,                        Repeat::Nothing, Mark::None},
+    {"D",   DumpLine,                              Repeat::Same,    Mark::None},
+    {"E",   DumpOrEnterMemory,                     Repeat::Nothing, Mark::None},
+    {"FD",  [] { DirectoryCommand(cmdArgs); },     Repeat::Nothing, Mark::None},
+    {"FL",  [] { LoadFileCommand(cmdArgs); },      Repeat::Nothing, Mark::InHandler},
+    {"FS",  SaveIntelHex,                          Repeat::Nothing, Mark::None},
+    {"G",   RunWithoutLimit,                       Repeat::AsG,     Mark::AfterCommand},
+    {"GO",  RunWithoutLimit,                       Repeat::AsG,     Mark::AfterCommand},
+    {"H",   [] { ShowHelp(quickHelpText); },       Repeat::Nothing, Mark::None},
+    {"I",   [] { InstructionCommand(cmdArgs); },   Repeat::Nothing, Mark::None},
+    {"L",   [] { ListCommand(cmdArgs, cmdCode); }, Repeat::Same,    Mark::None},
+    {"LL",  [] { ListCommand(cmdArgs, cmdCode); }, Repeat::Same,    Mark::None},
+    {"MC",  [] { MemoryCopyCommand(cmdArgs); },    Repeat::Same,    Mark::None},
+    {"MM",  [] { MaxMemoryCommand(cmdArgs); },     Repeat::Same,    Mark::None},
+    {"Q",   Program::End,                          Repeat::Same,    Mark::None},  // never returns
+    {"R",   [] { RegisterCommand(cmdArgs); },      Repeat::RLine,   Mark::AfterCommand},
+    {"T",   TraceCommand,                          Repeat::Same,    Mark::BeforeRun},
+    {"X",   ExecuteInstructions,                   Repeat::AsX,     Mark::AfterCommand},
+    {"S",   ExecuteInstructions,                   Repeat::AsX,     Mark::AfterCommand},
+    {"SS",  ExecuteInstructions,                   Repeat::AsX,     Mark::AfterCommand},
+};
+
+constexpr CommandRow kUnknownCommand = {"", UnknownCommand, Repeat::Same, Mark::None};
+
+const CommandRow& FindCommand(const std::string& code) {
+    for (const CommandRow& row : kCommands)
+        if (code == row.code) return row;
+    return kUnknownCommand;
+}
+
+// Runs cmdCode's handler with the mark where its row puts it, then leaves in
+// cmdCode what an empty line is to repeat.
 void DispatchCommand() {
-    const std::string code = cmdCode;
-    if (code == "A") {
-        ShowAbout();
-    } else if (code == "B") {
-        if (Text::Left(cmdArgs, 1) == "P") cmdArgs = Text::Mid(cmdArgs, 2);
-        BreakpointCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "C") {
-        CalculatorCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "CLM") {
-        ClearMemoryCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "CLR") {
-        ResetCpu();
-        cmdCode = "";
-        MarkPanelRefresh();
-    } else if (code == "CLS") {
-        Console::Clear();
-        cmdCode = "";
-    } else if (code == "D") {
-        if (cmdArgs.empty()) Console::Print("", true);
-        DumpOrEnterMemory();
-    } else if (code == "E") {
-        DumpOrEnterMemory();
-        cmdCode = "";
-    } else if (code == "FD") {
-        DirectoryCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "FL") {
-        LoadFileCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "FS") {
-        SaveIntelHex();
-        cmdCode = "";
-    } else if (code == "G" || code == "GO") {
-        cmdArgs = "0";
-        ExecuteInstructions();
-        cmdCode = "G";
-        MarkPanelRefresh();
-    } else if (code == "H") {
-        ShowHelp(quickHelpText);
-        cmdCode = "";
-    } else if (code == "I") {
-        InstructionCommand(cmdArgs);
-        cmdCode = "";
-    } else if (code == "L" || code == "LL") {
-        ListCommand(cmdArgs, cmdCode);
-    } else if (code == "MC") {
-        MemoryCopyCommand(cmdArgs);
-    } else if (code == "MM") {
-        MaxMemoryCommand(cmdArgs);
-    } else if (code == "Q") {
-        Program::End();
-    } else if (code == "R") {
-        RegisterCommand(cmdArgs);
-        cmdCode = cmdLine;
-        cmdCodeIsRLine = true;
-        MarkPanelRefresh();
-        return;
-    } else if (code == "T") {
-        TraceCommand();
-    } else if (code == "X" || code == "S" || code == "SS") {
-        ExecuteInstructions();
-        cmdCode = "X";
-        MarkPanelRefresh();
-    } else {
-        ShowQuickHelp(code != "" && code != "?");
+    const CommandRow& row = FindCommand(cmdCode);
+    if (row.mark == Mark::BeforeRun) MarkPanelRefresh();
+    row.handler();
+    switch (row.repeat) {
+        case Repeat::Same: break;
+        case Repeat::Nothing: cmdCode = ""; break;
+        case Repeat::AsG: cmdCode = "G"; break;
+        case Repeat::AsX: cmdCode = "X"; break;
+        case Repeat::RLine: cmdCode = cmdLine; break;
     }
-    cmdCodeIsRLine = false;
+    cmdCodeIsRLine = row.repeat == Repeat::RLine;
+    if (row.mark == Mark::AfterCommand) MarkPanelRefresh();
 }
 
 }  // namespace
@@ -178,6 +207,6 @@ void RunCommandLoop() {
         Console::ShowCursor(true);
         Console::Print(">");
         std::string terminators;
-        RunCommandLine(EditLine("", lastCmdLine, terminators, 0));
+        RunCommandLine(EditLine("", lastCmdLine, terminators, kEditPlain));
     }
 }

@@ -139,172 +139,189 @@ uint16_t Apply16(uint16_t old, Operation op, uint16_t value) {
 
 bool IsStep(Operation op) { return op == Operation::Increment || op == Operation::Decrement; }
 
-}  // namespace
+// What an R line with a value does to its element.
+struct Change {
+    Operation op = Operation::Set;
+    uint16_t value = 0;
+};
 
-void RegisterCommand(std::string& args) {
-    // 1. Parameters.
-    args = Trim(args);
-    if (args.empty()) {
-        ErrorBeep();
-        return;
-    }
+// The element a name reaches, with its register or port index and, for the
+// memory forms, its address.
+struct Target {
+    Element element = Element::None;
+    int index = 0;
+    uint16_t address = 0;
+};
 
-    // 2-4. The name, and the value text behind it.
+// Takes the name off the trimmed parameters: the characters up to the first
+// blank, "=", "+", "-" or "*". A blank after the name counts as "=" (R3 12,
+// R3 =12 and R3 = 12 are R3=12); a "+", "-" or "*" after it is the whole value
+// text (R3+5 is R3+). showMode is set when the name ends the line.
+std::string TakeName(std::string& args, std::string& valueText, bool& showMode) {
     std::string terminator;
     std::string name = GetToken(args, terminator, "=+-*", 0, -1);
-    std::string valueText = args;
+    valueText = args;
     if (terminator == " ") {
         valueText = Text::TrimLeft(valueText);
         if (Text::Left(valueText, 1) == "=") valueText = Text::Mid(valueText, 2);
-        terminator = "=";
     } else if (terminator == "+" || terminator == "-" || terminator == "*") {
         valueText = terminator;
-        terminator = "=";
     }
+    showMode = terminator == "EOT";
+    return name;
+}
 
-    // 5-9. The value and the operation (set mode only).
-    bool showMode = terminator == "EOT";
-    uint16_t value = 0;
-    Operation op = Operation::Set;
-    if (!showMode) {
-        if (valueText.empty()) {
-            ErrorBeep();
-            return;
-        }
-        std::string stop;
-        std::string digits = GetHexToken(valueText, stop, 4, -1);
-        value = uint16_t(LeadingHexBits(digits));
-        bool decimal = stop == "." || stop == "+" || stop == "-";
-        if (decimal) {
-            std::string decimalText = (stop == "." ? std::string() : stop) + valueText;
-            value = Text::LowBits16(Text::ParseNumber(decimalText));
-        }
-        if (!(decimal || stop == " " || stop == "EOT" || stop == "MAX" || stop == "*")) {
-            ErrorBeep();
-            return;
-        }
-        if (stop == "*" && value == 0) op = Operation::Complement;
-        else if (stop == "+" && value == 0) op = Operation::Increment;
-        else if (stop == "-" && value == 0) op = Operation::Decrement;
+// The value: up to four hexadecimal digits or, when they stop at ".", "+" or
+// "-", the decimal number after that character (with its sign) modulo 65536.
+// "*", "+" and "-" with the value 0 complement, increment and decrement;
+// every other value is set. False for an empty value text and for digits
+// that stop at a character other than a blank, "*", ".", "+" or "-"; what
+// follows the value is ignored.
+bool ReadChange(std::string valueText, Change& change) {
+    if (valueText.empty()) return false;
+    std::string stop;
+    std::string digits = GetHexToken(valueText, stop, 4, -1);
+    uint16_t value = uint16_t(LeadingHexBits(digits));
+    bool decimal = stop == "." || stop == "+" || stop == "-";
+    if (decimal) {
+        std::string decimalText = (stop == "." ? std::string() : stop) + valueText;
+        value = Text::LowBits16(Text::ParseNumber(decimalText));
     }
+    if (!(decimal || stop == " " || stop == "EOT" || stop == "MAX" || stop == "*")) return false;
+    change.value = value;
+    if (stop == "*" && value == 0) change.op = Operation::Complement;
+    else if (stop == "+" && value == 0) change.op = Operation::Increment;
+    else if (stop == "-" && value == 0) change.op = Operation::Decrement;
+    return true;
+}
 
-    // 10. The element.
-    int index = 0;
-    Element element;
-    uint16_t memoryAddress = 0;
+// The element: "MM" and "M" followed by a hexadecimal address (none is 0000)
+// reach a memory word or byte; any other name must be one of LookUpName's.
+// False, after the "Illegal address" line or the tone, when the name reaches
+// nothing.
+bool FindTarget(const std::string& name, Target& target) {
     if (name.compare(0, 1, "M") == 0) {
         bool word = name.compare(0, 2, "MM") == 0;
         std::string addressText = name.substr(word ? 2 : 1);
         if (!IsHexString(addressText)) {
             Console::Print("Illegal address: '" + addressText + "'", true);
-            return;
+            return false;
         }
-        memoryAddress = uint16_t(LeadingHexBits(addressText));
-        element = word ? Element::MemWord : Element::MemByte;
+        target.address = uint16_t(LeadingHexBits(addressText));
+        target.element = word ? Element::MemWord : Element::MemByte;
     } else {
-        element = LookUpName(name, index);
+        target.element = LookUpName(name, target.index);
     }
-    if (element == Element::None) {
+    if (target.element == Element::None) {
         ErrorBeep();
-        return;
+        return false;
     }
+    return true;
+}
 
-    // 11. Show, or apply the operation.
-    if (showMode) {
-        switch (element) {
-            case Element::D: ShowValue(regD & 0xFF, Form::Byte); break;
-            case Element::DF: ShowValue(regDF, Form::Flag); break;
-            case Element::EF: ShowValue(efFlag[size_t(index)], Form::Flag); break;
-            case Element::IE: ShowValue(regIE, Form::Flag); break;
-            case Element::Inp: ShowValue(inpPort[size_t(index)], Form::Byte); break;
-            case Element::Out: ShowValue(outPort[size_t(index)], Form::Byte); break;
-            case Element::P: ShowValue(regP & 15, Form::Nibble); break;
-            case Element::Q: ShowValue(regQ, Form::Flag); break;
-            case Element::Reg: ShowValue(regR[size_t(index)], Form::Word); break;
-            case Element::T: ShowValue(regT & 0xFF, Form::TForm); break;
-            case Element::X: ShowValue(regX & 15, Form::Nibble); break;
-            case Element::PC: ShowValue(regR[size_t(regP & 15)], Form::Word); break;
-            case Element::XX: ShowValue(regR[size_t(regX & 15)], Form::Word); break;
-            case Element::MemByte: ShowValue(memory[memoryAddress], Form::Byte); break;
-            case Element::MemWord:
-                ShowValue(memoryAddress == 0xFFFF
-                              ? 0xFFFF
-                              : memory[memoryAddress] * 256 + memory[uint16_t(memoryAddress + 1)],
-                          Form::Word);
-                break;
-            case Element::None: break;
-        }
-        return;
+// The memory word at an address, high byte first; at FFFF, whose second byte
+// would lie beyond memory, FFFF.
+int32_t MemoryWord(uint16_t address) {
+    return address == 0xFFFF ? 0xFFFF : memory[address] * 256 + memory[uint16_t(address + 1)];
+}
+
+// Prints the element's value in its display form.
+void ShowTarget(const Target& target) {
+    const size_t index = size_t(target.index);
+    switch (target.element) {
+        case Element::D: ShowValue(regD & 0xFF, Form::Byte); break;
+        case Element::DF: ShowValue(regDF, Form::Flag); break;
+        case Element::EF: ShowValue(efFlag[index], Form::Flag); break;
+        case Element::IE: ShowValue(regIE, Form::Flag); break;
+        case Element::Inp: ShowValue(inpPort[index], Form::Byte); break;
+        case Element::Out: ShowValue(outPort[index], Form::Byte); break;
+        case Element::P: ShowValue(regP & 15, Form::Nibble); break;
+        case Element::Q: ShowValue(regQ, Form::Flag); break;
+        case Element::Reg: ShowValue(regR[index], Form::Word); break;
+        case Element::T: ShowValue(regT & 0xFF, Form::TForm); break;
+        case Element::X: ShowValue(regX & 15, Form::Nibble); break;
+        case Element::PC: ShowValue(regR[size_t(regP & 15)], Form::Word); break;
+        case Element::XX: ShowValue(regR[size_t(regX & 15)], Form::Word); break;
+        case Element::MemByte: ShowValue(memory[target.address], Form::Byte); break;
+        case Element::MemWord: ShowValue(MemoryWord(target.address), Form::Word); break;
+        case Element::None: break;
     }
+}
 
-    switch (element) {
-        case Element::D:
-            regD = Apply8(uint8_t(regD), op, value);
-            break;
-        case Element::DF:
-        case Element::IE: {
-            if (IsStep(op)) {
-                ErrorBeep();
-                return;
-            }
-            int16_t& flag = element == Element::DF ? regDF : regIE;
-            flag = op == Operation::Complement ? int16_t(flag == 0 ? 1 : 0) : int16_t(value & 1);
-            break;
-        }
-        case Element::EF:
-        case Element::Q: {
-            if (IsStep(op)) {
-                ErrorBeep();
-                return;
-            }
-            int16_t& flag = element == Element::Q ? regQ : efFlag[size_t(index)];
-            flag = op == Operation::Complement ? int16_t(flag == 0 ? -1 : 0) : int16_t((value & 1) ? -1 : 0);
-            break;
-        }
-        case Element::Inp:
-            inpPort[size_t(index)] = Apply8(inpPort[size_t(index)], op, value);
-            break;
-        case Element::Out:
-            outPort[size_t(index)] = Apply8(outPort[size_t(index)], op, value);
-            break;
-        case Element::P:
-        case Element::X:
-        case Element::T: {
-            if (op != Operation::Set) {
-                ErrorBeep();
-                return;
-            }
-            if (element == Element::P) regP = int16_t(value & 15);
-            else if (element == Element::X) regX = int16_t(value & 15);
-            else regT = int16_t(value & 0xFF);
-            break;
-        }
-        case Element::Reg:
-            regR[size_t(index)] = Apply16(regR[size_t(index)], op, value);
-            break;
+// A flag holds 0 or its "on" value (1 for DF and IE, -1 for EF and Q): set
+// to on by an odd value, complemented, never stepped.
+bool ChangeFlag(int16_t& flag, int16_t on, const Change& change) {
+    if (IsStep(change.op)) return false;
+    if (change.op == Operation::Complement) flag = int16_t(flag == 0 ? on : 0);
+    else flag = int16_t((change.value & 1) ? on : 0);
+    return true;
+}
+
+// P, X and T are only ever set, to the low bits of the value.
+bool SetOnly(int16_t& reg, uint16_t mask, const Change& change) {
+    if (change.op != Operation::Set) return false;
+    reg = int16_t(change.value & mask);
+    return true;
+}
+
+// False, with nothing changed, for an operation the element does not take.
+bool ApplyChange(const Target& target, const Change& change) {
+    const size_t index = size_t(target.index);
+    const Operation op = change.op;
+    const uint16_t value = change.value;
+    switch (target.element) {
+        case Element::D: regD = Apply8(uint8_t(regD), op, value); break;
+        case Element::DF: return ChangeFlag(regDF, 1, change);
+        case Element::IE: return ChangeFlag(regIE, 1, change);
+        case Element::EF: return ChangeFlag(efFlag[index], -1, change);
+        case Element::Q: return ChangeFlag(regQ, -1, change);
+        case Element::Inp: inpPort[index] = Apply8(inpPort[index], op, value); break;
+        case Element::Out: outPort[index] = Apply8(outPort[index], op, value); break;
+        case Element::P: return SetOnly(regP, 15, change);
+        case Element::X: return SetOnly(regX, 15, change);
+        case Element::T: return SetOnly(regT, 0xFF, change);
+        case Element::Reg: regR[index] = Apply16(regR[index], op, value); break;
         case Element::PC:
-            if (op == Operation::Complement) {
-                ErrorBeep();
-                return;
-            }
+            if (op == Operation::Complement) return false;
             regR[size_t(regP & 15)] = Apply16(regR[size_t(regP & 15)], op, value);
             break;
-        case Element::XX:
-            regR[size_t(regX & 15)] = Apply16(regR[size_t(regX & 15)], op, value);
-            break;
-        case Element::MemByte:
-            memory[memoryAddress] = Apply8(memory[memoryAddress], op, value);
-            break;
+        case Element::XX: regR[size_t(regX & 15)] = Apply16(regR[size_t(regX & 15)], op, value); break;
+        case Element::MemByte: memory[target.address] = Apply8(memory[target.address], op, value); break;
         case Element::MemWord: {
-            if (memoryAddress == 0xFFFF) break;  // the second byte would lie beyond memory
-            uint16_t next = uint16_t(memoryAddress + 1);
-            uint16_t word = Apply16(uint16_t(memory[memoryAddress] * 256 + memory[next]), op, value);
-            memory[memoryAddress] = uint8_t(word >> 8);
-            memory[next] = uint8_t(word & 0xFF);
+            if (target.address == 0xFFFF) break;  // the second byte would lie beyond memory
+            uint16_t word = Apply16(uint16_t(MemoryWord(target.address)), op, value);
+            memory[target.address] = uint8_t(word >> 8);
+            memory[uint16_t(target.address + 1)] = uint8_t(word & 0xFF);
             break;
         }
         case Element::None: break;
     }
+    return true;
+}
+
+}  // namespace
+
+// The value is read before the name is looked up, so RMX=G sounds the tone
+// rather than printing the address line; nothing changes until the value,
+// the name and the operation have all passed.
+void RegisterCommand(std::string& args) {
+    args = Trim(args);
+    if (args.empty()) {
+        ErrorBeep();
+        return;
+    }
+    std::string valueText;
+    bool showMode = false;
+    const std::string name = TakeName(args, valueText, showMode);
+    Change change;
+    if (!showMode && !ReadChange(valueText, change)) {
+        ErrorBeep();
+        return;
+    }
+    Target target;
+    if (!FindTarget(name, target)) return;
+    if (showMode) ShowTarget(target);
+    else if (!ApplyChange(target, change)) ErrorBeep();
 }
 
 void ResetCpu() {

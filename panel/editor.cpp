@@ -13,181 +13,244 @@
 #include "platform/text_conversions.h"
 #include "text/text.h"
 
+namespace {
+
+// The control characters the editor acts on.
+constexpr uint8_t kCtrlC = 3;   // copy the line (or the shadow default) to the clipboard
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kCtrlV = 22;  // paste
+constexpr uint8_t kCtrlX = 24;  // clear the line
+constexpr uint8_t kCtrlZ = 26;  // undo, and a second time redo
+constexpr uint8_t kFirstPrintable = 32;
+
+// What lastKey holds after a typed character, so that a run of typing counts
+// as one key for the undo copy.
+const std::string kTypingKey = "KEYPRESS";
+
+// The state of one EditLine call.
+struct LineEdit {
+    const std::string& defaultText;
+    const std::string& recallText;
+    bool masked;
+    int startColumn;
+    int16_t maxLength;
+    std::string lineText{};
+    std::string undoText{};
+    std::string lastKey{};     // the key of the latest pass that had one
+    bool shadowShown = false;  // the shadow default is on screen; lineText is empty
+    int64_t cursorPos = 0;     // characters of lineText left of the cursor
+};
+
+int64_t Length(const std::string& text) { return int64_t(text.size()); }
+std::string Blanks(const std::string& text) { return Text::Repeat(Length(text), ' '); }
+std::string Shown(const LineEdit& edit, const std::string& text) {
+    return edit.masked ? Text::Repeat(Length(text), '*') : text;
+}
+
+// Blanks over the shadow default; the cursor back at the start of the line.
+void RemoveShadow(LineEdit& edit) {
+    Console::LocateColumn(edit.startColumn);
+    Console::Print(Blanks(edit.defaultText));
+    edit.shadowShown = false;
+    Console::LocateColumn(edit.startColumn);
+}
+
+// After a deletion one blank more wipes the old last character.
+void Redraw(const LineEdit& edit, bool afterDeletion) {
+    Console::LocateColumn(edit.startColumn);
+    Console::Print(Shown(edit, edit.lineText) + (afterDeletion ? " " : ""));
+    Console::LocateColumn(edit.startColumn + int(edit.cursorPos));
+}
+
+// The same-key rule: a run of one key shares one undo copy.
+void SameKeyRule(LineEdit& edit, const std::string& key) {
+    if (!edit.lineText.empty() && edit.lastKey != key) edit.undoText = edit.lineText;
+}
+
+// ArrowUp and ArrowDown: the line is replaced whole, without a length check.
+void ReplaceLine(LineEdit& edit, const std::string& text) {
+    Console::LocateColumn(edit.startColumn);
+    if (!edit.lineText.empty()) {
+        Console::Print(Blanks(edit.lineText));
+        Console::LocateColumn(edit.startColumn);
+    }
+    edit.lineText = text;
+    Console::Print(Shown(edit, edit.lineText));
+    edit.cursorPos = Length(edit.lineText);
+}
+
+// Ctrl+V: the clipboard text without its control characters, cut to fill the
+// line to maxLength at most; the tone when the line is already that long.
+void Paste(LineEdit& edit) {
+    if (Length(edit.lineText) >= edit.maxLength) {
+        ErrorBeep();
+        return;
+    }
+    std::string clip;
+    for (char c : Clipboard::GetText())
+        if (uint8_t(c) >= kFirstPrintable) clip += c;
+    if (Length(clip) + Length(edit.lineText) > edit.maxLength)
+        clip = Text::Left(clip, edit.maxLength - Length(edit.lineText));
+    edit.lineText.insert(size_t(edit.cursorPos), clip);
+    edit.cursorPos += Length(clip);
+    Redraw(edit, false);
+}
+
+// Ctrl+X: blanks over the line (or the shadow), which becomes empty.
+void ClearLine(LineEdit& edit) {
+    Console::LocateColumn(edit.startColumn);
+    if (edit.shadowShown) {
+        Console::Print(Blanks(edit.defaultText));
+        edit.shadowShown = false;
+    } else {
+        Console::Print(Blanks(edit.lineText));
+    }
+    Console::LocateColumn(edit.startColumn);
+    edit.lineText.clear();
+    edit.cursorPos = 0;
+}
+
+// Ctrl+Z: the line and the undo copy change places.
+void SwapUndo(LineEdit& edit) {
+    Console::LocateColumn(edit.startColumn);
+    Console::Print(Blanks(edit.lineText));
+    Console::LocateColumn(edit.startColumn);
+    std::swap(edit.lineText, edit.undoText);
+    Console::Print(Shown(edit, edit.lineText));
+    edit.cursorPos = Length(edit.lineText);
+}
+
+// A printable character goes in at the cursor while the line holds at most
+// maxLength characters; the key then becomes kTypingKey. The typing rule
+// takes a fresh undo copy every six characters of a run of typing, when the
+// line got shorter than the copy, and when typing follows another key.
+void TypeCharacter(LineEdit& edit, std::string& key) {
+    int64_t growth = Length(edit.lineText) - Length(edit.undoText);
+    if (growth > 5 || growth < 0 || (!edit.lineText.empty() && edit.lastKey != kTypingKey))
+        edit.undoText = edit.lineText;
+    if (edit.shadowShown) RemoveShadow(edit);
+    if (Length(edit.lineText) <= edit.maxLength) {
+        edit.lineText.insert(size_t(edit.cursorPos), 1, key[0]);
+        ++edit.cursorPos;
+        Redraw(edit, false);
+        key = kTypingKey;
+    } else {
+        ErrorBeep();
+    }
+}
+
+// An extended key, by its name (trailing blanks removed). F5 turns into
+// Enter with the line X.
+void OnNamedKey(LineEdit& edit, std::string& key) {
+    if (key == "F5") {
+        edit.lineText = "X";
+        key = cr;
+    } else if (key == "ArrowUp") {
+        // The recall rule.
+        if (edit.lineText != edit.defaultText && edit.lastKey != "ArrowUp") edit.undoText = edit.lineText;
+        ReplaceLine(edit, edit.recallText);
+    } else if (key == "ArrowDown") {
+        SameKeyRule(edit, key);
+        ReplaceLine(edit, edit.defaultText);
+    } else if (key == "ArrowLeft") {
+        if (edit.cursorPos > 0) {
+            Console::Print(cursorLeft);
+            --edit.cursorPos;
+        }
+    } else if (key == "ArrowRight") {
+        if (edit.cursorPos < Length(edit.lineText)) {
+            Console::Print(cursorRight);
+            ++edit.cursorPos;
+        }
+    } else if (key == "Home") {
+        edit.cursorPos = 0;
+        Console::LocateColumn(edit.startColumn);
+    } else if (key == "End") {
+        edit.cursorPos = Length(edit.lineText);
+        Console::LocateColumn(edit.startColumn + int(edit.cursorPos));
+    } else if (key == "Delete") {
+        SameKeyRule(edit, key);
+        if (edit.cursorPos < Length(edit.lineText)) {
+            edit.lineText.erase(size_t(edit.cursorPos), 1);
+            Redraw(edit, true);
+        }
+    }
+}
+
+// A character key; control characters other than the editor's own do
+// nothing here (Enter, Escape and the rest may still end the input).
+void OnCharacter(LineEdit& edit, std::string& key) {
+    const uint8_t c = uint8_t(key[0]);
+    if (c == kBackspace) {
+        SameKeyRule(edit, key);
+        if (edit.shadowShown) {
+            RemoveShadow(edit);
+        } else if (edit.cursorPos >= 1) {
+            edit.lineText.erase(size_t(edit.cursorPos - 1), 1);
+            --edit.cursorPos;
+            Redraw(edit, true);
+        }
+    } else if (c == kCtrlC) {
+        Clipboard::SetText(edit.shadowShown ? edit.defaultText : edit.lineText);
+    } else if (c == kCtrlV) {
+        SameKeyRule(edit, key);
+        if (edit.shadowShown) RemoveShadow(edit);
+        Paste(edit);
+    } else if (c == kCtrlX) {
+        SameKeyRule(edit, key);
+        ClearLine(edit);
+    } else if (c == kCtrlZ) {
+        SwapUndo(edit);
+    } else if (c >= kFirstPrintable) {
+        TypeCharacter(edit, key);
+    }
+}
+
+}  // namespace
+
+// Each pass polls the function keys, so they work while a line is typed,
+// takes at most one key and is paced to 30 passes a second.
 std::string EditLine(const std::string& defaultText, const std::string& recallText, std::string& terminators,
                      int16_t flags) {
-    const bool upperCase = (flags & 1) != 0;
-    const bool shadowDefault = (flags & 2) != 0;
-    const bool masked = (flags & 4) != 0;
+    const bool upperCase = (flags & kEditUpperCase) != 0;
     const int startColumn = Console::GetCursorColumn();
-    const int16_t maxLength = int16_t(Console::GetWidth() - startColumn - 1);
+    LineEdit edit{.defaultText = defaultText,
+                  .recallText = recallText,
+                  .masked = (flags & kEditMasked) != 0,
+                  .startColumn = startColumn,
+                  .maxLength = int16_t(Console::GetWidth() - startColumn - 1)};
     const std::string terminatorSet = terminators.empty() ? cr : terminators;
 
-    std::string lineText;
-    std::string undoText;
-    std::string lastKey;
-    bool shadowShown = false;
-    int64_t cursorPos = 0;
-
-    auto shown = [masked](const std::string& text) { return masked ? Text::Repeat(int64_t(text.size()), '*') : text; };
-    auto blanks = [](const std::string& text) { return Text::Repeat(int64_t(text.size()), ' '); };
-    auto length = [](const std::string& text) { return int64_t(text.size()); };
-
-    auto removeShadow = [&] {
-        Console::LocateColumn(startColumn);
-        Console::Print(blanks(defaultText));
-        shadowShown = false;
-        Console::LocateColumn(startColumn);
-    };
-    // After a deletion one blank more wipes the old last character.
-    auto redraw = [&](bool afterDeletion) {
-        Console::LocateColumn(startColumn);
-        Console::Print(shown(lineText) + (afterDeletion ? " " : ""));
-        Console::LocateColumn(startColumn + int(cursorPos));
-    };
-    // The same-key rule: a run of one key shares one undo copy.
-    auto sameKeyRule = [&](const std::string& key) {
-        if (!lineText.empty() && lastKey != key) undoText = lineText;
-    };
-    // ArrowUp and ArrowDown: the line is replaced whole.
-    auto replaceLine = [&](const std::string& text) {
-        Console::LocateColumn(startColumn);
-        if (!lineText.empty()) {
-            Console::Print(blanks(lineText));
-            Console::LocateColumn(startColumn);
-        }
-        lineText = text;
-        Console::Print(shown(lineText));
-        cursorPos = length(lineText);
-    };
-    auto paste = [&] {
-        if (length(lineText) >= maxLength) {
-            ErrorBeep();
-            return;
-        }
-        std::string clip;
-        for (char c : Clipboard::GetText())
-            if (uint8_t(c) >= 32) clip += c;
-        if (length(clip) + length(lineText) > maxLength) clip = Text::Left(clip, maxLength - length(lineText));
-        lineText.insert(size_t(cursorPos), clip);
-        cursorPos += length(clip);
-        redraw(false);
-    };
-
-    if (shadowDefault) {
+    if ((flags & kEditShadowDefault) != 0) {
         Console::SetColor(8, 0);
-        Console::Print(shown(defaultText));
+        Console::Print(Shown(edit, defaultText));
         Console::SetColor(7, 0);
-        shadowShown = true;
+        edit.shadowShown = true;
     } else {
-        lineText = defaultText;
-        Console::Print(shown(lineText));
+        edit.lineText = defaultText;
+        Console::Print(Shown(edit, edit.lineText));
     }
-    cursorPos = length(lineText);
+    edit.cursorPos = Length(edit.lineText);
 
     for (;;) {
         PollFunctionKeys();
         std::string key = ReadKey();
         if (upperCase) key = Text::ToUpper(key);
-
         if (key.empty()) {
             key = Text::TrimRight(keyInfo.name);
-            if (!key.empty() && shadowShown) removeShadow();
-            if (key == "F5") {
-                lineText = "X";
-                key = cr;
-            } else if (key == "ArrowUp") {
-                if (lineText != defaultText && lastKey != "ArrowUp") undoText = lineText;
-                replaceLine(recallText);
-            } else if (key == "ArrowDown") {
-                sameKeyRule(key);
-                replaceLine(defaultText);
-            } else if (key == "ArrowLeft") {
-                if (cursorPos > 0) {
-                    Console::Print(cursorLeft);
-                    --cursorPos;
-                }
-            } else if (key == "ArrowRight") {
-                if (cursorPos < length(lineText)) {
-                    Console::Print(cursorRight);
-                    ++cursorPos;
-                }
-            } else if (key == "Home") {
-                cursorPos = 0;
-                Console::LocateColumn(startColumn);
-            } else if (key == "End") {
-                cursorPos = length(lineText);
-                Console::LocateColumn(startColumn + int(cursorPos));
-            } else if (key == "Delete") {
-                sameKeyRule(key);
-                if (cursorPos < length(lineText)) {
-                    lineText.erase(size_t(cursorPos), 1);
-                    redraw(true);
-                }
-            }
+            if (!key.empty() && edit.shadowShown) RemoveShadow(edit);
+            OnNamedKey(edit, key);
         } else {
-            const uint8_t c = uint8_t(key[0]);
-            if (c == 8) {
-                sameKeyRule(key);
-                if (shadowShown) {
-                    removeShadow();
-                } else if (cursorPos >= 1) {
-                    lineText.erase(size_t(cursorPos - 1), 1);
-                    --cursorPos;
-                    redraw(true);
-                }
-            } else if (c == 3) {
-                Clipboard::SetText(shadowShown ? defaultText : lineText);
-            } else if (c == 22) {
-                sameKeyRule(key);
-                if (shadowShown) removeShadow();
-                paste();
-            } else if (c == 24) {
-                sameKeyRule(key);
-                Console::LocateColumn(startColumn);
-                if (shadowShown) {
-                    Console::Print(blanks(defaultText));
-                    shadowShown = false;
-                } else {
-                    Console::Print(blanks(lineText));
-                }
-                Console::LocateColumn(startColumn);
-                lineText.clear();
-                cursorPos = 0;
-            } else if (c == 26) {
-                Console::LocateColumn(startColumn);
-                Console::Print(blanks(lineText));
-                Console::LocateColumn(startColumn);
-                std::swap(lineText, undoText);
-                Console::Print(shown(lineText));
-                cursorPos = length(lineText);
-            } else if (c > 31) {
-                // The typing rule: a fresh undo copy every six characters of a
-                // run of typing, when the line got shorter than the copy, and
-                // when typing follows another key.
-                int64_t growth = length(lineText) - length(undoText);
-                if (growth > 5 || growth < 0 || (!lineText.empty() && lastKey != "KEYPRESS")) undoText = lineText;
-                if (shadowShown) removeShadow();
-                if (length(lineText) <= maxLength) {
-                    lineText.insert(size_t(cursorPos), 1, char(c));
-                    ++cursorPos;
-                    redraw(false);
-                    key = "KEYPRESS";
-                } else {
-                    ErrorBeep();
-                }
-            }
+            OnCharacter(edit, key);
         }
 
         Clock::LimitRate(30);
-        if (!key.empty()) lastKey = key;
+        if (!key.empty()) edit.lastKey = key;
         if (!key.empty() && Text::Find(terminatorSet, key) > 0) {
-            if (shadowShown) {
-                Console::LocateColumn(startColumn);
-                Console::Print(blanks(defaultText));
-                Console::LocateColumn(startColumn);
-            }
+            // A shadow still shown is erased; it is not part of the line.
+            if (edit.shadowShown) RemoveShadow(edit);
             terminators = key;
-            return lineText;
+            return edit.lineText;
         }
     }
 }
@@ -195,7 +258,7 @@ std::string EditLine(const std::string& defaultText, const std::string& recallTe
 std::string AskYesNo(const std::string& prompt, const std::string& defaultAnswer) {
     Console::Print(prompt);
     std::string terminators;
-    std::string answer = EditLine("", "", terminators, 0);
+    std::string answer = EditLine("", "", terminators, kEditPlain);
     answer = Text::Left(Text::ToUpper(Text::TrimLeft(answer)), 1);
     if (answer != "Y" && answer != "N") answer = defaultAnswer;
     Console::Print("", true);

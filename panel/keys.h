@@ -5,13 +5,13 @@
 
 #include "platform/keyboard.h"
 
-// Text fields are fixed-width and blank-padded.
+// Text fields are fixed-width and blank-padded, to the widths given.
 struct KeyInfo {
-    std::string key;          // 1
-    std::string rawCode;      // 2
-    std::string name;         // 10
-    std::string description;  // 20
-    std::string shown;        // 1
+    std::string key;          // 1 character
+    std::string rawCode;      // 2 characters
+    std::string name;         // 10 characters
+    std::string description;  // 20 characters
+    std::string shown;        // 1 character
     int16_t ascii = 0;
     int16_t scanCode = 0;
     int16_t pressed = 0;

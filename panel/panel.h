@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-extern int16_t panelFrameColor;          // 8
+extern int16_t panelFrameColor;          // the frames' foreground colour, 8 from start-up
 extern uint16_t panelShownPC;            // the R(P) shown in "Next Instruction"
 extern bool panelRefreshPending;         // set by the refresh mark, cleared by the recompute
 extern std::string nextInstructionText;

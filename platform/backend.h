@@ -1,5 +1,7 @@
-// What differs between the window and the headless backend. The system's code
-// never sees this; only the platform's own facilities call the hooks.
+// What differs between the window and the headless backend. Only the
+// platform's own facilities call these hooks; the system's code calls the
+// facilities. keyboard.h includes this header because its inline polls check
+// the poll hook themselves.
 #pragma once
 #include <atomic>
 #include <string>

@@ -226,13 +226,13 @@ TEST_F(EditorTest, F5ReturnsXWithEnter) {
 TEST_F(EditorTest, TerminatorSet) {
     // The instruction entry's set: Escape or Enter, upper case and shadow default.
     terminators = escape + cr;
-    EXPECT_EQ(Edit("{Esc}", "NOP", "", 3), "");
+    EXPECT_EQ(Edit("{Esc}", "NOP", "", kEditUpperCase | kEditShadowDefault), "");
     EXPECT_EQ(terminators, escape);
     EXPECT_EQ(Row(kRow), ">");
 
     SetUp();
     terminators = escape + cr;
-    EXPECT_EQ(Edit("ldi 5\n", "NOP", "", 3), "LDI 5");
+    EXPECT_EQ(Edit("ldi 5\n", "NOP", "", kEditUpperCase | kEditShadowDefault), "LDI 5");
     EXPECT_EQ(terminators, cr);
 
     // Enter is no terminator when the set lacks it.
@@ -243,7 +243,7 @@ TEST_F(EditorTest, TerminatorSet) {
 }
 
 TEST_F(EditorTest, ShadowDefault) {
-    EditUnfinished("", "LDI 05", 2);
+    EditUnfinished("", "LDI 05", kEditShadowDefault);
     EXPECT_EQ(Row(kRow), ">LDI 05");
     for (int column = 2; column <= 7; ++column) EXPECT_EQ(Fg(kRow, column), 8) << column;
     EXPECT_EQ(Console::GetCursorColumn(), 8);
@@ -252,45 +252,45 @@ TEST_F(EditorTest, ShadowDefault) {
     // Enter returns an empty text and erases the shadow.
     SetUp();
     terminators.clear();
-    EXPECT_EQ(Edit("\n", "LDI 05", "", 2), "");
+    EXPECT_EQ(Edit("\n", "LDI 05", "", kEditShadowDefault), "");
     EXPECT_EQ(Row(kRow), ">");
 
     // A typed letter replaces the shadow.
     SetUp();
-    EXPECT_EQ(Edit("B\n", "LDI 05", "", 2), "B");
+    EXPECT_EQ(Edit("B\n", "LDI 05", "", kEditShadowDefault), "B");
     EXPECT_EQ(Row(kRow), ">B");
 
     // Backspace only removes the shadow.
     SetUp();
-    EXPECT_EQ(Edit("{Bksp}\n", "LDI 05", "", 2), "");
+    EXPECT_EQ(Edit("{Bksp}\n", "LDI 05", "", kEditShadowDefault), "");
     EXPECT_EQ(Row(kRow), ">");
 
     // Ctrl+C copies the default while the shadow shows, and leaves it.
     SetUp();
-    EXPECT_EQ(Edit("{Ctrl+C}\n", "LDI 05", "", 2), "");
+    EXPECT_EQ(Edit("{Ctrl+C}\n", "LDI 05", "", kEditShadowDefault), "");
     EXPECT_EQ(Headless::ClipboardText(), "LDI 05");
 }
 
 TEST_F(EditorTest, ArrowDownTakesTheShadowIntoTheLine) {
-    EditUnfinished("{Down}", "LDI 05", 2);
+    EditUnfinished("{Down}", "LDI 05", kEditShadowDefault);
     EXPECT_EQ(Row(kRow), ">LDI 05");
     for (int column = 2; column <= 7; ++column) EXPECT_EQ(Fg(kRow, column), 7) << column;
     EXPECT_EQ(Console::GetCursorColumn(), 8);
 }
 
 TEST_F(EditorTest, UpperCaseFlag) {
-    EXPECT_EQ(Edit("ab1{Ctrl+C}c\n", "", "", 1), "AB1C");
+    EXPECT_EQ(Edit("ab1{Ctrl+C}c\n", "", "", kEditUpperCase), "AB1C");
     EXPECT_EQ(Headless::ClipboardText(), "AB1");
     EXPECT_EQ(Row(kRow), ">AB1C");
 }
 
 TEST_F(EditorTest, MaskedFlag) {
-    EXPECT_EQ(Edit("pw{Ctrl+C}d\n", "", "", 4), "pwd");
+    EXPECT_EQ(Edit("pw{Ctrl+C}d\n", "", "", kEditMasked), "pwd");
     EXPECT_EQ(Row(kRow), ">***");
     EXPECT_EQ(Headless::ClipboardText(), "pw");
 
     SetUp();
-    EXPECT_EQ(Edit("{Bksp}\n", "key", "", 4), "ke");
+    EXPECT_EQ(Edit("{Bksp}\n", "key", "", kEditMasked), "ke");
     EXPECT_EQ(Row(kRow), ">**");
 }
 

@@ -8,8 +8,10 @@
 
 #include "machine/state.h"
 #include "monitor/monitor.h"
+#include "panel/panel.h"
 #include "platform/headless.h"
 #include "tests/harness.h"
+#include "text/text.h"
 
 namespace {
 
@@ -197,6 +199,41 @@ TEST(LoopTest, TraceDelayFollowsTheParameter) {
     Harness::RunMonitor("E0=C4 C4 68\nT500\n");
     double traced = Headless::VirtualMs();
     EXPECT_NEAR(traced - base, 3 * 499, 1);
+}
+
+// What each code leaves in cmdCode for the next empty line, and whether it
+// makes the panel refresh mark. E changes the byte at R(P) without the mark,
+// so the Next Instruction window keeps showing the old byte 00 unless the
+// command makes it. R(P) ends where it started: a step runs BR to itself, a
+// run stops at once on a breakpoint at R(P).
+TEST(LoopTest, EachCodeKeepsItsRepeatAndMakesItsMark) {
+    const std::string branchToSelf = "E0=30 00\n";
+    const std::string stopAt100 = "R0=100\nE100=C4\nB0=100\n";
+    struct Case {
+        const std::string& setUp;
+        const char* line;
+        const char* codeAfter;
+        bool marked;
+    } cases[] = {
+        {branchToSelf, "A", "A", false},    {branchToSelf, "B", "", false},     {branchToSelf, "C 1", "", false},
+        {branchToSelf, "CLM 0", "", false}, {branchToSelf, "CLR", "", true},    {branchToSelf, "CLS", "", false},
+        {branchToSelf, "D", "D", false},    {branchToSelf, "E1=0", "", false},  {branchToSelf, "FL", "", true},
+        {branchToSelf, "FS", "", false},    {branchToSelf, "H", "", false},     {branchToSelf, "MC", "MC", false},
+        {branchToSelf, "MM", "MM", false},  {branchToSelf, "?", "?", false},    {branchToSelf, "Z", "Z", false},
+        {branchToSelf, "X", "X", true},     {branchToSelf, "S", "X", true},     {branchToSelf, "SS", "X", true},
+        {stopAt100, "G", "G", true},        {stopAt100, "GO", "G", true},       {stopAt100, "T", "T", true},
+    };
+    for (const Case& c : cases) {
+        RunMonitor(c.setUp + c.line + "\n");
+        EXPECT_EQ(cmdCode, c.codeAfter) << c.line;
+        EXPECT_FALSE(cmdCodeIsRLine) << c.line;
+        const uint16_t pc = regR[size_t(regP)];
+        const std::string shown = FormatHex4(pc) + ":  " + FormatHex2(c.marked ? memory[pc] : 0);
+        EXPECT_EQ(nextInstructionText.substr(0, 9), shown) << c.line;
+    }
+    RunMonitor(branchToSelf + "R3\n");
+    EXPECT_TRUE(cmdCodeIsRLine);
+    EXPECT_EQ(nextInstructionText.substr(0, 9), "0000:  30");
 }
 
 TEST(LoopTest, ClearCommandsAndTheirSplit) {
