@@ -6,6 +6,7 @@
 
 #include "panel/keys.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/text_conversions.h"
 
 KeyInfo keyInfo{" ", "  ", std::string(10, ' '), std::string(20, ' '), " "};
@@ -68,7 +69,6 @@ std::string OrdinaryDescription(int c) {
 }
 
 std::string ExtendedName(int code) {
-    static const std::string altRow = "QWERTYUIOP[]??ASDFGHJKL;'`?\\ZXCVBNM,./";
     static const char* const block71[] = {"Home",      "ArrowUp",        "PageUp",  "Alt+KeyPadMinus", "ArrowLeft",
                                           "KeyPad5",   "ArrowRight",     "Alt+KeyPadPlus", "End",   "ArrowDown",
                                           "PageDown",  "Insert",         "Delete"};
@@ -84,7 +84,8 @@ std::string ExtendedName(int code) {
     static const char* const block159[] = {"Alt+End",    "Alt+ArrowDown", "Alt+PageDown",
                                            "Alt+Insert", "Alt+Delete",    "Alt+KeyPadSlash"};
     if (code == 3) return "Ctrl+@";
-    if (code >= 16 && code <= 53) return "Alt+" + altRow.substr(size_t(code - 16), 1);
+    if (code >= PcKeys::kAltRowFirstScan && code < PcKeys::kAltRowFirstScan + int(PcKeys::kAltRow.size()))
+        return "Alt+" + std::string(1, PcKeys::kAltRow[size_t(code - PcKeys::kAltRowFirstScan)]);
     if (code == 55) return "Alt+KeyPadAsterisk";
     if (code >= 59 && code <= 68) return "F" + Decimal(code - 58);
     if (code >= 71 && code <= 83) return block71[code - 71];

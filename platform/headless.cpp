@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <deque>
 #include <limits>
-#include <map>
 #include <semaphore>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace Headless {
 namespace {
@@ -160,103 +160,27 @@ std::string Escaped(const std::string& text) {
     return Cp437::ToUtf8(out);
 }
 
-// Names of the keys a script can use.
-struct KeyName {
-    int32_t eventCode;  // the unmodified key's event code
-    int plainScan;      // typed scan code (0: typed as the character eventCode)
-    int shiftScan, ctrlScan, altScan;
-};
-
-const std::map<std::string, KeyName>& KeyNames() {
-    static const std::map<std::string, KeyName> names = [] {
-        std::map<std::string, KeyName> m;
-        for (int n = 1; n <= 10; ++n)
-            m["F" + std::to_string(n)] = {(58 + n) * 256, 58 + n, 83 + n, 93 + n, 103 + n};
-        m["F11"] = {133 * 256, 133, 135, 137, 139};
-        m["F12"] = {134 * 256, 134, 136, 138, 140};
-        m["Home"] = {71 * 256, 71, 71, 119, 151};
-        m["Up"] = {72 * 256, 72, 72, 141, 152};
-        m["PgUp"] = {73 * 256, 73, 73, 132, 153};
-        m["Left"] = {75 * 256, 75, 75, 115, 155};
-        m["Right"] = {77 * 256, 77, 77, 116, 157};
-        m["End"] = {79 * 256, 79, 79, 117, 159};
-        m["Down"] = {80 * 256, 80, 80, 145, 160};
-        m["PgDn"] = {81 * 256, 81, 81, 118, 161};
-        m["Ins"] = {82 * 256, 82, 82, 146, 162};
-        m["Del"] = {83 * 256, 83, 83, 147, 163};
-        m["Enter"] = {13, 0, 0, 0, 0};
-        m["Esc"] = {27, 0, 0, 0, 0};
-        m["Tab"] = {9, 0, 0, 0, 0};
-        m["Bksp"] = {8, 0, 0, 0, 0};
-        m["Space"] = {32, 0, 0, 0, 0};
-        m["LBrace"] = {'{', 0, 0, 0, 0};
-        m["RBrace"] = {'}', 0, 0, 0, 0};
-        return m;
-    }();
-    return names;
-}
-
-int AltLetterScan(char letter) {
-    static const std::string row = "QWERTYUIOP????ASDFGHJKL?????ZXCVBNM";
-    size_t at = row.find(char(letter & ~0x20));
-    return at == std::string::npos ? 0 : int(16 + at);
-}
-
-bool ParseNamed(const std::string& spec, std::vector<Item>& out, std::string& error) {
-    if (spec.rfind("Wait ", 0) == 0) {
-        Item item;
-        item.isWait = true;
-        item.waitMs = std::atoi(spec.c_str() + 5);
-        out.push_back(item);
-        return true;
-    }
-    std::string name = spec;
-    int hold = 0;  // 1 down, -1 up
-    if (name.size() > 5 && name.compare(name.size() - 5, 5, " down") == 0) {
-        hold = 1;
-        name.resize(name.size() - 5);
-    } else if (name.size() > 3 && name.compare(name.size() - 3, 3, " up") == 0) {
-        hold = -1;
-        name.resize(name.size() - 3);
-    }
-    if (name == "Bksp") name = "Bksp";
-    if (name == "Backspace") name = "Bksp";
-    if (name == "Escape") name = "Esc";
-    if (name == "Delete") name = "Del";
-    if (name == "Insert") name = "Ins";
-    int32_t modifier = 0;
-    char mod = 0;
-    if (name.rfind("Shift+", 0) == 0) { modifier = Keyboard::kLeftShift; mod = 'S'; name = name.substr(6); }
-    else if (name.rfind("Ctrl+", 0) == 0) { modifier = Keyboard::kLeftCtrl; mod = 'C'; name = name.substr(5); }
-    else if (name.rfind("Alt+", 0) == 0) { modifier = Keyboard::kLeftAlt; mod = 'A'; name = name.substr(4); }
-    Item item;
-    int32_t code = 0;
-    if (hold != 0 && mod == 0 && (name == "Shift" || name == "Ctrl" || name == "Alt")) {
-        code = name == "Shift" ? Keyboard::kLeftShift : name == "Ctrl" ? Keyboard::kLeftCtrl : Keyboard::kLeftAlt;
-        item.events.push_back(hold * code);
-        out.push_back(item);
-        return true;
-    }
-    auto found = KeyNames().find(name);
-    if (found != KeyNames().end()) {
-        const KeyName& k = found->second;
-        code = k.eventCode;
-        if (k.plainScan) {
-            int scan = mod == 'S' ? k.shiftScan : mod == 'C' ? k.ctrlScan : mod == 'A' ? k.altScan : k.plainScan;
-            item.typed = std::string{'\0', char(scan)};
-        } else {
-            item.typed = std::string(1, char(code));
-        }
-    } else if (name.size() == 1) {
-        char c = name[0];
-        code = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (mod == 'C' && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) item.typed = std::string(1, char((c | 0x20) - 'a' + 1));
-        else if (mod == 'A' && AltLetterScan(c)) item.typed = std::string{'\0', char(AltLetterScan(c))};
-        else item.typed = std::string(1, c);
-    } else {
-        error = "unknown key {" + spec + "}";
-        return false;
-    }
+// The item of one key: the typed entry and the events of the key named, with
+// a modifier ('S', 'C', 'A' or 0), held down (hold 1), let go (-1) or pressed
+// and released (0). The name is one of the key table's, or a character, which
+// names the key that types it plain or with Shift: alone it types itself
+// (so "A" types A without a Shift), with a modifier what the table gives. A
+// character that no key of the table types is typed as itself, plain or with
+// Shift, and types nothing with Ctrl or Alt. False for any other name.
+bool KeyItem(const std::string& name, char mod, int hold, Item& item) {
+    const bool character = name.size() == 1;
+    const PcKeys::Key* key = character ? PcKeys::KeyTyping(name[0]) : PcKeys::Find(name);
+    if (!key && !character) return false;
+    const bool ctrl = mod == 'C', alt = mod == 'A';
+    const int32_t modifier = mod == 'S' ? Keyboard::kLeftShift
+                             : ctrl     ? Keyboard::kLeftCtrl
+                             : alt      ? Keyboard::kLeftAlt
+                                        : 0;
+    const int32_t code = key ? key->eventCode : uint8_t(name[0]);
+    if (key && (mod != 0 || !character))
+        item.typed = PcKeys::Entry(PcKeys::FormFor(*key, mod == 'S', ctrl, alt));
+    else if (!ctrl && !alt)
+        item.typed = name;
     if (hold == 1) {
         if (modifier) item.events.push_back(modifier);
         item.events.push_back(code);
@@ -269,6 +193,50 @@ bool ParseNamed(const std::string& spec, std::vector<Item>& out, std::string& er
         item.events.push_back(code);
         item.events.push_back(-code);
         if (modifier) item.events.push_back(-modifier);
+    }
+    return true;
+}
+
+// A key in braces: a name with an optional "Shift+", "Ctrl+" or "Alt+" before
+// it and " down" or " up" after it, a modifier alone held or let go, or a pause.
+bool ParseNamed(const std::string& keyText, std::vector<Item>& out, std::string& error) {
+    if (keyText.rfind("Wait ", 0) == 0) {
+        Item item;
+        item.isWait = true;
+        item.waitMs = std::atoi(keyText.c_str() + 5);
+        out.push_back(item);
+        return true;
+    }
+    std::string name = keyText;
+    int hold = 0;  // 1 down, -1 up
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, " down") == 0) {
+        hold = 1;
+        name.resize(name.size() - 5);
+    } else if (name.size() > 3 && name.compare(name.size() - 3, 3, " up") == 0) {
+        hold = -1;
+        name.resize(name.size() - 3);
+    }
+    char mod = 0;
+    if (name.rfind("Shift+", 0) == 0) { mod = 'S'; name = name.substr(6); }
+    else if (name.rfind("Ctrl+", 0) == 0) { mod = 'C'; name = name.substr(5); }
+    else if (name.rfind("Alt+", 0) == 0) { mod = 'A'; name = name.substr(4); }
+    Item item;
+    if (hold != 0 && mod == 0 && (name == "Shift" || name == "Ctrl" || name == "Alt")) {
+        int32_t code = name == "Shift" ? Keyboard::kLeftShift : name == "Ctrl" ? Keyboard::kLeftCtrl : Keyboard::kLeftAlt;
+        item.events.push_back(hold * code);
+        out.push_back(item);
+        return true;
+    }
+    // Longer names of the table's keys, and the braces, which a script cannot type plainly.
+    if (name == "Backspace") name = "Bksp";
+    if (name == "Escape") name = "Esc";
+    if (name == "Delete") name = "Del";
+    if (name == "Insert") name = "Ins";
+    if (name == "LBrace") name = "{";
+    if (name == "RBrace") name = "}";
+    if (!KeyItem(name, mod, hold, item)) {
+        error = "unknown key {" + keyText + "}";
+        return false;
     }
     out.push_back(item);
     return true;
@@ -344,9 +312,7 @@ bool LoadScript(const std::string& text, std::string& error) {
             continue;
         } else {
             Item item;
-            item.typed = std::string(1, c);
-            int32_t code = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            item.events = {code, -code};
+            KeyItem(std::string(1, c), 0, 0, item);
             items.push_back(item);
         }
     }

@@ -13,9 +13,13 @@ struct ScriptEnded : std::exception {};
 struct ProgramEnded : std::exception {};
 
 void Install();
-// Key script: plain characters, "\n" as Enter, named keys in braces
-// ({Enter}, {Esc}, {Up}, {F1}, {Shift+F1}, {Alt+F3}, {Ctrl+V}, {F1 down},
-// {F1 up}, {Wait N}). Returns false with a message on a malformed script.
+// Key script: plain characters, "\n" as Enter, keys in braces: the names of
+// the PC key table ({Enter}, {Esc}, {Tab}, {Bksp}, {Space}, {Up}, {F1}...)
+// or a character ({a}, {1}, {[}, {LBrace}, {RBrace}), each with Shift+,
+// Ctrl+ or Alt+ before it and " down" or " up" after it as wished ({Alt+F3},
+// {Ctrl+V}, {Alt+1}, {F1 down}), {Shift down} and the like, and {Wait N}.
+// Each key types what the table gives, as the window does. Returns false with
+// a message on a malformed script.
 bool LoadScript(const std::string& script, std::string& error);
 bool ScriptUsedUp();
 

@@ -30,7 +30,9 @@
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/window.h"
+#include "platform/window_keys.h"
 
 namespace {
 
@@ -540,58 +542,6 @@ int32_t ModifierCode(SDL_Scancode scancode) {
     }
 }
 
-// An extended key: the PC keyboard scan code it reports (the unmodified key's,
-// times 256, in its events) and the scan codes typed with Shift, Ctrl and Alt.
-struct ExtendedKey {
-    int plain, shift, ctrl, alt;
-};
-
-bool FindExtendedKey(SDL_Scancode scancode, bool numLock, ExtendedKey& key) {
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        int n = int(scancode - SDL_SCANCODE_F1) + 1;
-        key = {58 + n, 83 + n, 93 + n, 103 + n};
-        return true;
-    }
-    if (!numLock) {
-        // The keypad without Num Lock works as the cursor keys.
-        switch (scancode) {
-            case SDL_SCANCODE_KP_7: scancode = SDL_SCANCODE_HOME; break;
-            case SDL_SCANCODE_KP_8: scancode = SDL_SCANCODE_UP; break;
-            case SDL_SCANCODE_KP_9: scancode = SDL_SCANCODE_PAGEUP; break;
-            case SDL_SCANCODE_KP_4: scancode = SDL_SCANCODE_LEFT; break;
-            case SDL_SCANCODE_KP_6: scancode = SDL_SCANCODE_RIGHT; break;
-            case SDL_SCANCODE_KP_1: scancode = SDL_SCANCODE_END; break;
-            case SDL_SCANCODE_KP_2: scancode = SDL_SCANCODE_DOWN; break;
-            case SDL_SCANCODE_KP_3: scancode = SDL_SCANCODE_PAGEDOWN; break;
-            case SDL_SCANCODE_KP_0: scancode = SDL_SCANCODE_INSERT; break;
-            case SDL_SCANCODE_KP_PERIOD: scancode = SDL_SCANCODE_DELETE; break;
-            default: break;
-        }
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_F11: key = {133, 135, 137, 139}; return true;
-        case SDL_SCANCODE_F12: key = {134, 136, 138, 140}; return true;
-        case SDL_SCANCODE_HOME: key = {71, 71, 119, 151}; return true;
-        case SDL_SCANCODE_UP: key = {72, 72, 141, 152}; return true;
-        case SDL_SCANCODE_PAGEUP: key = {73, 73, 132, 153}; return true;
-        case SDL_SCANCODE_LEFT: key = {75, 75, 115, 155}; return true;
-        case SDL_SCANCODE_RIGHT: key = {77, 77, 116, 157}; return true;
-        case SDL_SCANCODE_END: key = {79, 79, 117, 159}; return true;
-        case SDL_SCANCODE_DOWN: key = {80, 80, 145, 160}; return true;
-        case SDL_SCANCODE_PAGEDOWN: key = {81, 81, 118, 161}; return true;
-        case SDL_SCANCODE_INSERT: key = {82, 82, 146, 162}; return true;
-        case SDL_SCANCODE_DELETE: key = {83, 83, 147, 163}; return true;
-        default: return false;
-    }
-}
-
-// The PC keyboard scan code of a letter, which Alt plus the letter types.
-int LetterScanCode(char letter) {
-    static const std::string rows = "QWERTYUIOP????ASDFGHJKL?????ZXCVBNM";
-    size_t at = rows.find(char(letter - 'a' + 'A'));
-    return at == std::string::npos ? 0 : int(16 + at);
-}
-
 void TypeAndPress(const std::string& typed, SDL_Scancode scancode, int32_t code, bool repeat) {
     Keyboard::PushTyped(typed);
     if (!repeat) PressEvent(scancode, code);
@@ -634,19 +584,11 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
 
-    ExtendedKey extended;
-    if (FindExtendedKey(scancode, (mod & KMOD_NUM) != 0, extended)) {
-        int scan = alt ? extended.alt : ctrl ? extended.ctrl : shift ? extended.shift : extended.plain;
-        TypeAndPress(std::string{'\0', char(scan)}, scancode, extended.plain * 256, repeat);
+    // Extended keys and the control keys type what the key table gives.
+    const PcKeys::Key* key = WindowKeys::KeyOf(scancode, keycode, (mod & KMOD_NUM) != 0);
+    if (key && !PcKeys::IsCharacterKey(*key)) {
+        TypeAndPress(PcKeys::Entry(PcKeys::FormFor(*key, shift, ctrl, alt)), scancode, key->eventCode, repeat);
         return;
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: TypeAndPress("\r", scancode, 13, repeat); return;
-        case SDL_SCANCODE_ESCAPE: TypeAndPress("\x1b", scancode, 27, repeat); return;
-        case SDL_SCANCODE_BACKSPACE: TypeAndPress("\b", scancode, 8, repeat); return;
-        case SDL_SCANCODE_TAB: TypeAndPress("\t", scancode, 9, repeat); return;
-        default: break;
     }
 
     // A character key: its code is the unmodified key's character.
@@ -655,19 +597,11 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
         int cp437 = Cp437::FromUnicode(char32_t(keycode));
         if (cp437 > 0) code = cp437;
     }
-    if (keycode >= 'a' && keycode <= 'z' && (ctrl || alt)) {
-        if (ctrl && !alt) {
-            TypeAndPress(std::string(1, char(keycode - 'a' + 1)), scancode, code, repeat);
-        } else if (alt && !ctrl) {
-            TypeAndPress(std::string{'\0', char(LetterScanCode(char(keycode)))}, scancode, code, repeat);
-        } else if (!repeat) {
-            PressEvent(scancode, code);
-        }
-        return;
-    }
     if (ctrl || alt) {
-        // Nothing to type, but the key is held.
-        if (!repeat) PressEvent(scancode, code);
+        // With Ctrl or Alt the table's form; a key it does not hold types
+        // nothing, but the key is held.
+        const std::string typed = key ? PcKeys::Entry(PcKeys::FormFor(*key, shift, ctrl, alt)) : std::string();
+        TypeAndPress(typed, scancode, code, repeat);
         return;
     }
     // The typed character comes with the text event that follows.
