@@ -13,11 +13,12 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "text/text.h"
 
 namespace {
 
 void Usage() {
-    std::cerr << "usage: vantrel-script [--seed N] [--attrs] [--events] [--clipboard FILE] < script\n";
+    std::cerr << "usage: vantrel-script [--seed N] [--attrs] [--events] [--clipboard FILE] [--guard MS] < script\n";
 }
 
 }  // namespace
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     std::string clipboardFile;
     bool seeded = false;
     double seed = 0;
+    // How long a run may go on without asking for a key while keys of the
+    // script are still to come.
+    double guardMs = Headless::kStalledGuardMs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--attrs") {
@@ -41,6 +45,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             seeded = true;
+        } else if (arg == "--guard" && i + 1 < argc) {
+            const std::string ms = argv[++i];
+            if (ms.empty() || !IsDecimalString(ms)) {
+                std::cerr << "vantrel-script: --guard takes a whole number of milliseconds\n";
+                return 2;
+            }
+            guardMs = std::stod(ms);
         } else if (arg == "--clipboard" && i + 1 < argc) {
             clipboardFile = argv[++i];
         } else {
@@ -50,6 +61,7 @@ int main(int argc, char** argv) {
     }
 
     Headless::Install();
+    Headless::SetGuards(Headless::kUsedUpGuardMs, guardMs);
     if (!clipboardFile.empty()) {
         std::ifstream in(clipboardFile, std::ios::binary);
         if (!in) {

@@ -39,8 +39,8 @@ bool timedPending = false;
 // a while, sooner when the script is used up than when keys are still to come
 // (they would never be handed over: keys go only to input routines).
 bool guardPending = false;
-constexpr double kUsedUpGuardMs = 3000;
-constexpr double kStalledGuardMs = 10000;
+double usedUpGuardMs = kUsedUpGuardMs;
+double stalledGuardMs = kStalledGuardMs;
 double deadlineMs = 0;
 
 double RealMs() {
@@ -100,7 +100,7 @@ void ArmWaits() {
         script.pop_front();
     }
     guardPending = !timedPending;
-    if (guardPending) deadlineMs = RealMs() + (script.empty() ? kUsedUpGuardMs : kStalledGuardMs);
+    if (guardPending) deadlineMs = RealMs() + (script.empty() ? usedUpGuardMs : stalledGuardMs);
     Rearm();
 }
 
@@ -291,7 +291,14 @@ void Install() {
     virtualMs = 0;
     paceDueMs = Clock::kNotScheduled;
     timedPending = guardPending = false;
+    usedUpGuardMs = kUsedUpGuardMs;
+    stalledGuardMs = kStalledGuardMs;
     Rearm();
+}
+
+void SetGuards(double usedUpMs, double stalledMs) {
+    usedUpGuardMs = usedUpMs;
+    stalledGuardMs = stalledMs;
 }
 
 bool LoadScript(const std::string& text, std::string& error) {

@@ -23,6 +23,13 @@ void Install();
 bool LoadScript(const std::string& script, std::string& error);
 bool ScriptUsedUp();
 
+// The guards: how long a run that asks for no key may go on before the drive
+// ends, once the script is used up and while keys of it are still to come.
+// Install puts the defaults back.
+constexpr double kUsedUpGuardMs = 3000;
+constexpr double kStalledGuardMs = 10000;
+void SetGuards(double usedUpMs, double stalledMs);
+
 // One line per tone, WAV play and clipboard write, in order.
 const std::vector<std::string>& Events();
 void ClearEvents();

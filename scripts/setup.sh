@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vantrel builds and tests with, where missing.
+# Installs the Debian packages Vantrel needs, where missing.
+#   setup.sh run          what building and running the program need (scripts/run.sh)
+#   setup.sh [test]       that and the tools of the tests, benchmarks and fuzz
+#                         targets (scripts/test.sh)
 set -euo pipefail
 
-packages=(
+# The compiler, CMake, SDL2 with SDL2_mixer, and the two console fonts the
+# window's glyphs are built from.
+runPackages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
   console-setup-linux console-data
+)
+# GoogleTest and Google Benchmark; the virtual X display, the key typing, the
+# screenshots and the window manager of the window tests; srec_cat for the
+# Intel HEX round trips; clang and its sanitizer runtimes for the fuzz targets.
+testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils srecord
+  xvfb xauth xdotool imagemagick x11-utils openbox srecord
   clang libclang-rt-dev
 )
+
+case "${1:-}" in
+  run) packages=("${runPackages[@]}") ;;
+  test | "") packages=("${runPackages[@]}" "${testPackages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # and the headless driver on the same program. Run by hand on a Release build
 # (not by ctest); every figure comes from /proc, the clock or Google Benchmark.
 #
-#   window-bench.sh [--shot FILE.png] [build folder, default build]
+#   window-bench.sh [--shot FILE.png] [build folder, default the repository's build]
 #
 # It prints:
 #   - the time from start to the first frame on screen (the first lit pixel in
@@ -23,24 +23,28 @@
 # With --shot it also saves a screenshot of the window after the run and a few
 # commands.
 set -u
-cd "$(dirname "$0")/.."
+# The files named on the command line are taken from the folder it is typed
+# in; the build folder defaults to the repository's.
+scripts=$(cd "$(dirname "$0")" && pwd)
 
 shotFile=""
 if [ "${1:-}" = "--shot" ]; then
     shotFile=$(realpath -m "${2:?--shot takes a file name}")
     shift 2
 fi
-build=${1:-build}
-program=$(realpath "$build/vantrel")
-driver=$(realpath "$build/vantrel-script")
-bench=$(realpath "$build/vantrel_bench")
+build=$(realpath -m "${1:-$scripts/../build}")
+program=$build/vantrel
+driver=$build/vantrel-script
+bench=$build/vantrel_bench
 caption="Vantrel - 1802 Olden-Olden Emulator"
 
 fail() {
     echo "window-bench: $*" >&2
     exit 1
 }
-for f in "$program" "$driver" "$bench"; do [ -x "$f" ] || fail "$f is missing (build the Release build first)"; done
+for f in "$program" "$driver" "$bench"; do
+    [ -x "$f" ] || fail "$f is missing (build the Release build with -DBUILD_TESTING=ON first, as scripts/test.sh does)"
+done
 for tool in Xvfb xdotool import cc; do command -v "$tool" >/dev/null || fail "$tool is missing"; done
 
 # The program: R5 = H * 256 turns of the 16-bit counter R1, then the break
@@ -52,7 +56,7 @@ instructions() { echo $((6 + $1 * 256 * 197123 + 2 * $1 + 1)); }
 windowTurns=8   # 403,707,927 instructions
 driverTurns=2   # 100,926,987 instructions
 
-. "$(dirname "$0")/own-display.sh"
+. "$scripts/own-display.sh"
 
 # Waits for the first pixel of a black screen to light up in Xvfb's
 # memory-mapped framebuffer (an XWD file) and prints the wall clock then, in

@@ -30,10 +30,7 @@ struct Case {
 class AssemblerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
-        InitTables();
+        Harness::ResetSystem();
     }
 
     static void FillPattern() {

@@ -38,9 +38,7 @@ std::vector<Token> Tokens(std::string expression) {
 class CalculatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
+        Harness::ResetSystem();
         calcSignMode = calcSizeMode = "";
     }
 

@@ -36,16 +36,12 @@ MachineSnapshot TakeSnapshot() {
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
-        ClearMachineState();
+        Harness::ResetSystem();
         cmdLine.clear();
         cmdArgs.clear();
         cmdCode.clear();
         cmdCodeIsRLine = false;
         dumpAddress = 0;
-        errorNumber = 0;
     }
 
     // One R command from the top of a blank screen.

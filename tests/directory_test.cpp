@@ -65,10 +65,7 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
 class DirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
-        errorNumber = 0;
+        Harness::ResetSystem();
         temp.emplace("fd");
         folder = temp->Path();
     }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "tests/harness.h"
 #include "text/text.h"
 
 namespace {
@@ -17,12 +18,7 @@ constexpr int kRow = 49;
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Headless::Install();
-        Console::Reset();
-        Keyboard::Reset();
-        Headless::ClearEvents();
-        Headless::SetClipboardText("");
-        CreateTextConstants();
+        Harness::ResetSystem();
         // The command prompt: the line starts in column 2.
         Console::Locate(kRow, 1);
         Console::Print(">");

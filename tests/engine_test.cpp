@@ -29,13 +29,9 @@ constexpr int kReportRow = 47;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        InitTables();
-        CreateTextConstants();
-        ClearMachineState();
+        Harness::ResetSystem();
         breakIndex = -1;
         cmdArgs.clear();
-        errorNumber = 0;
         Console::Locate(kStartRow, 1);
     }
 

@@ -293,12 +293,7 @@ TEST(EntryKeyboardTest, FormatListPagesInTwoColours) {
 class EntrySourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
-        InitTables();
-        ClearMachineState();
-        errorNumber = 0;
+        Harness::ResetSystem();
         temp.emplace("entry");
         folder = temp->Path();
     }

@@ -11,9 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "isa/isa.h"
+#include "machine/state.h"
 #include "monitor/monitor.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/runtime_errors.h"
+#include "text/text.h"
 
 namespace Harness {
 
@@ -23,6 +27,15 @@ void ResetPlatform() {
     Keyboard::Reset();
     Headless::ClearEvents();
     Headless::SetClipboardText("");
+}
+
+void ResetSystem() {
+    ResetPlatform();
+    Platform::SetErrorHandler(TrapError);
+    CreateTextConstants();
+    InitTables();
+    ClearMachineState();
+    errorNumber = 0;
 }
 
 void RunMonitor(const std::string& script, double seed) {

@@ -15,6 +15,10 @@ void RunMonitor(const std::string& script, double seed = 1);
 
 // Sets up the headless backend with a blank screen and empty queues.
 void ResetPlatform();
+// The set-up of the tests of the system's routines: the platform reset as
+// above, the error trap installed, the text constants and instruction tables
+// filled, the machine cleared (memory zeroed) and no error pending.
+void ResetSystem();
 
 // Row text (UTF-8) without trailing blanks.
 std::string Row(int row);

@@ -6,6 +6,7 @@
 #include "panel/help.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "tests/harness.h"
 #include "text/text.h"
 
 namespace {
@@ -16,9 +17,7 @@ const std::string kQuickLine2 = "            GO, Inp, Lst, MC, MM, Reg, SS, Trac
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Headless::Install();
-        Console::Reset();
-        CreateTextConstants();
+        Harness::ResetSystem();
     }
 };
 

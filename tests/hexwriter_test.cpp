@@ -36,10 +36,7 @@ namespace {
 class HexWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        memory.fill(0);
-        errorNumber = 0;
+        Harness::ResetSystem();
         temp.emplace("fs");
         folder = temp->Path();
     }

@@ -8,14 +8,14 @@
 
 #include "isa/isa.h"
 #include "machine/state.h"
+#include "tests/harness.h"
 
 namespace {
 
 class IsaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitTables();
-        memory.fill(0);
+        Harness::ResetSystem();
     }
 };
 

@@ -48,13 +48,8 @@ const std::string kProgramLines =
 class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::ResetPlatform();
-        Platform::SetErrorHandler(TrapError);
-        CreateTextConstants();
-        InitTables();
-        memory.fill(0);
+        Harness::ResetSystem();
         listAddress = 0;
-        errorNumber = 0;
         temp.emplace("list");
         folder = temp->Path();
     }

@@ -35,11 +35,7 @@ std::string SuccessRow(int64_t count, const std::string& first, const std::strin
 }
 
 void LoadTest::SetUp() {
-    Harness::ResetPlatform();
-    Platform::SetErrorHandler(TrapError);
-    CreateTextConstants();
-    ClearMachineState();
-    errorNumber = 0;
+    Harness::ResetSystem();
     temp.emplace("fl");
 }
 

@@ -63,12 +63,7 @@ std::string FTyped(int n) { return std::string{'\0', char(58 + n)}; }
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Headless::Install();
-        Console::Reset();
-        Keyboard::Reset();
-        CreateTextConstants();
-        InitTables();
-        ClearMachineState();
+        Harness::ResetSystem();
         regIE = 0;
         for (size_t i = 1; i <= 7; ++i) {
             inpPort[i] = uint8_t(0x11 * i);

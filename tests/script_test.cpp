@@ -142,9 +142,10 @@ TEST(ScriptTest, PausesHandTheNextKeyToARun) {
 
 TEST(ScriptTest, ARunThatNeverAsksForAKeyEndsTheDrive) {
     // X0 runs without limit and the keys after it only go to an input routine:
-    // the drive ends with the screen and says so instead of hanging.
+    // the drive ends with the screen and says so instead of hanging. A short
+    // guard ends it sooner than the default's ten seconds.
     int code = 0;
-    auto lines = Lines(Harness::RunDriver("", "X0\n?\n", &code));
+    auto lines = Lines(Harness::RunDriver("--guard 200", "X0\n?\n", &code));
     EXPECT_EQ(code, 1);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(Stripped(lines[46]), ">X0");
@@ -159,6 +160,11 @@ TEST(ScriptTest, BadOptionsAndScriptsAreRefused) {
     EXPECT_EQ(code, 2);
     Harness::RunDriver("--seed x", "", &code);
     EXPECT_EQ(code, 2);
+    for (const char* guard : {"--guard x", "--guard -5", "--guard 1.5", "--guard ''", "--guard"}) {
+        SCOPED_TRACE(guard);
+        Harness::RunDriver(guard, "", &code);
+        EXPECT_EQ(code, 2);
+    }
 }
 
 }  // namespace
