@@ -13,9 +13,6 @@
 
 namespace {
 
-// The value of one hexadecimal digit (a row's nibble, a register number).
-int HexValue(char c) { return HexToByte(std::string(1, c)); }
-
 // Whether a decimal number starts the text, after the blanks and TABs that the
 // number reader skips: a sign or "." with no digit after it is no number.
 bool StartsWithDigit(const std::string& text) {
@@ -85,7 +82,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         Console::Print(unknown, true);
         return;
     }
-    const int high = HexValue((*def)[5]);
+    const int high = HexDigitValue((*def)[5]);
     const char lowMark = (*def)[7];
     const char kind = (*def)[9];
     const int length = (*def)[11] - '0';
@@ -107,11 +104,11 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         case 'R': {
             if (Text::Left(operand, 1) == "R") operand = Text::Mid(operand, 2);
             // LDN R0 would be 00, which is IDL: the program would halt there.
-            if (!IsHexOfLength(operand, 1, 1) || (high == 0 && HexValue(operand[0]) == 0)) {
+            if (!IsHexOfLength(operand, 1, 1) || (high == 0 && HexDigitValue(operand[0]) == 0)) {
                 refuse("Illegal register value");
                 return;
             }
-            const int reg = HexValue(operand[0]);
+            const int reg = HexDigitValue(operand[0]);
             b1 += reg;
             echoText += " R" + Text::FormatHex(reg);
             break;
@@ -150,7 +147,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal short branch address");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand);
             echoText += " " + FormatHex2(int16_t(b2)) + comment;
             break;
@@ -172,7 +169,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal long branch address");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand.substr(0, 2));
             b3 = HexToByte(operand.substr(2));
             echoText += " " + FormatHex4(uint16_t(b2 * 256 + b3)) + comment;
@@ -198,13 +195,13 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal immediate byte value");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand);
             echoText += " " + FormatHex2(int16_t(b2));
             break;
         }
         default:  // O and X: no operand, whatever follows the mnemonic
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             break;
     }
 
