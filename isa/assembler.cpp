@@ -91,15 +91,27 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
     auto refuse = [&](const std::string& what) {
         Console::Print(what + " '" + operand + "' for " + mnemonic + " in '" + line + "'", true);
     };
-    auto refuseRelative = [&](const std::string& what, const std::string& afterStar) {
-        Console::Print(what + " '*" + afterStar + "' for " + mnemonic + " in '" + line + "'", true);
-    };
 
     int b1 = high * 16;
     int b2 = 0;
     int b3 = 0;
     std::string echoText = mnemonic;
     std::string comment;
+    // A "*" target of a short or a long branch: the operand becomes the
+    // target's four digits, and the operand as written goes into the echo's
+    // comment. A relative target lies where the offset says, with no page
+    // check. False, after the message, when what follows the "*" is no offset.
+    auto takeRelativeTarget = [&](const std::string& what) {
+        comment = "     ' " + operand;
+        std::string afterStar;
+        uint16_t target;
+        if (!RelativeTarget(operand, address, afterStar, target)) {
+            Console::Print(what + " '*" + afterStar + "' for " + mnemonic + " in '" + line + "'", true);
+            return false;
+        }
+        operand = FormatHex4(target);
+        return true;
+    };
     switch (kind) {
         case 'R': {
             if (Text::Left(operand, 1) == "R") operand = Text::Mid(operand, 2);
@@ -125,15 +137,8 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         }
         case 'S': {
             if (Text::Left(operand, 1) == "*") {
-                // A relative target lies where the offset says, with no page check.
-                comment = "     ' " + operand;
-                std::string afterStar;
-                uint16_t target;
-                if (!RelativeTarget(operand, address, afterStar, target)) {
-                    refuseRelative("Illegal short branch address", afterStar);
-                    return;
-                }
-                operand = FormatHex4(target).substr(2);
+                if (!takeRelativeTarget("Illegal short branch address")) return;
+                operand = operand.substr(2);
             } else if (IsHexOfLength(operand, 4, 4)) {
                 // The target must lie on the page of the operand byte.
                 const int page = uint16_t(address + 1) >> 8;
@@ -154,14 +159,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         }
         case 'L': {
             if (Text::Left(operand, 1) == "*") {
-                comment = "     ' " + operand;
-                std::string afterStar;
-                uint16_t target;
-                if (!RelativeTarget(operand, address, afterStar, target)) {
-                    refuseRelative("Illegal long branch address", afterStar);
-                    return;
-                }
-                operand = FormatHex4(target);
+                if (!takeRelativeTarget("Illegal long branch address")) return;
             } else if (IsHexOfLength(operand, 2, 4)) {
                 // Missing leading digits come from the page of the branch.
                 operand = FormatHex4(address).substr(0, 4 - operand.size()) + operand;
