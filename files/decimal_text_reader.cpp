@@ -229,7 +229,7 @@ void LoadDecimalText(int16_t source, uint16_t startAddress, uint16_t& firstAddre
                 {
                     const bool digit = escapeKind == 'O'   ? (u >= '0' && u <= '7')
                                        : escapeKind == 'D' ? (u >= '0' && u <= '9')
-                                                           : IsHexString(std::string(1, u)) != 0;
+                                                           : IsHexDigit(u);
                     if (digit) {
                         escapeCode += u;
                         ++escapeDigits;

@@ -14,8 +14,11 @@ std::string TakeNextLine(std::string& text);
 // line of a text this way costs time linear in its length.
 std::string TakeLineAt(const std::string& text, size_t& offset);
 
-// The path of a program file: inside the folder "1802programs" when that
-// folder exists, otherwise in the working folder.
+// The folder of program files (and of the sound that VANTREL plays), inside
+// the working folder.
+inline constexpr char kProgramFolder[] = "1802programs";
+// The path of a program file: inside the program folder when that folder
+// exists, otherwise in the working folder.
 std::string ProgramFilePath(const std::string& name);
 // The name with the extension appended when its last four characters hold no
 // ".", as FL and the I family name their files.

@@ -9,8 +9,7 @@
 #include "text/text.h"
 
 std::string ProgramFilePath(const std::string& name) {
-    const std::string folder = "1802programs";
-    return FileSystem::DirectoryExists(folder) ? FileSystem::JoinPath(folder, name) : name;
+    return FileSystem::DirectoryExists(kProgramFolder) ? FileSystem::JoinPath(kProgramFolder, name) : name;
 }
 
 std::string WithDefaultExtension(const std::string& name, const std::string& extension) {

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The value of one hexadecimal digit (a row's nibble, a register number).
-int HexValue(char c) { return HexToByte(std::string(1, c)); }
-
 // Whether a decimal number starts the text, after the blanks and TABs that the
 // number reader skips: a sign or "." with no digit after it is no number.
 bool StartsWithDigit(const std::string& text) {
@@ -85,7 +82,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         Console::Print(unknown, true);
         return;
     }
-    const int high = HexValue((*def)[5]);
+    const int high = HexDigitValue((*def)[5]);
     const char lowMark = (*def)[7];
     const char kind = (*def)[9];
     const int length = (*def)[11] - '0';
@@ -94,24 +91,36 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
     auto refuse = [&](const std::string& what) {
         Console::Print(what + " '" + operand + "' for " + mnemonic + " in '" + line + "'", true);
     };
-    auto refuseRelative = [&](const std::string& what, const std::string& afterStar) {
-        Console::Print(what + " '*" + afterStar + "' for " + mnemonic + " in '" + line + "'", true);
-    };
 
     int b1 = high * 16;
     int b2 = 0;
     int b3 = 0;
     std::string echoText = mnemonic;
     std::string comment;
+    // A "*" target of a short or a long branch: the operand becomes the
+    // target's four digits, and the operand as written goes into the echo's
+    // comment. A relative target lies where the offset says, with no page
+    // check. False, after the message, when what follows the "*" is no offset.
+    auto takeRelativeTarget = [&](const std::string& what) {
+        comment = "     ' " + operand;
+        std::string afterStar;
+        uint16_t target;
+        if (!RelativeTarget(operand, address, afterStar, target)) {
+            Console::Print(what + " '*" + afterStar + "' for " + mnemonic + " in '" + line + "'", true);
+            return false;
+        }
+        operand = FormatHex4(target);
+        return true;
+    };
     switch (kind) {
         case 'R': {
             if (Text::Left(operand, 1) == "R") operand = Text::Mid(operand, 2);
             // LDN R0 would be 00, which is IDL: the program would halt there.
-            if (!IsHexOfLength(operand, 1, 1) || (high == 0 && HexValue(operand[0]) == 0)) {
+            if (!IsHexOfLength(operand, 1, 1) || (high == 0 && HexDigitValue(operand[0]) == 0)) {
                 refuse("Illegal register value");
                 return;
             }
-            const int reg = HexValue(operand[0]);
+            const int reg = HexDigitValue(operand[0]);
             b1 += reg;
             echoText += " R" + Text::FormatHex(reg);
             break;
@@ -128,15 +137,8 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
         }
         case 'S': {
             if (Text::Left(operand, 1) == "*") {
-                // A relative target lies where the offset says, with no page check.
-                comment = "     ' " + operand;
-                std::string afterStar;
-                uint16_t target;
-                if (!RelativeTarget(operand, address, afterStar, target)) {
-                    refuseRelative("Illegal short branch address", afterStar);
-                    return;
-                }
-                operand = FormatHex4(target).substr(2);
+                if (!takeRelativeTarget("Illegal short branch address")) return;
+                operand = operand.substr(2);
             } else if (IsHexOfLength(operand, 4, 4)) {
                 // The target must lie on the page of the operand byte.
                 const int page = uint16_t(address + 1) >> 8;
@@ -150,21 +152,14 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal short branch address");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand);
             echoText += " " + FormatHex2(int16_t(b2)) + comment;
             break;
         }
         case 'L': {
             if (Text::Left(operand, 1) == "*") {
-                comment = "     ' " + operand;
-                std::string afterStar;
-                uint16_t target;
-                if (!RelativeTarget(operand, address, afterStar, target)) {
-                    refuseRelative("Illegal long branch address", afterStar);
-                    return;
-                }
-                operand = FormatHex4(target);
+                if (!takeRelativeTarget("Illegal long branch address")) return;
             } else if (IsHexOfLength(operand, 2, 4)) {
                 // Missing leading digits come from the page of the branch.
                 operand = FormatHex4(address).substr(0, 4 - operand.size()) + operand;
@@ -172,7 +167,7 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal long branch address");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand.substr(0, 2));
             b3 = HexToByte(operand.substr(2));
             echoText += " " + FormatHex4(uint16_t(b2 * 256 + b3)) + comment;
@@ -198,13 +193,13 @@ void AssembleLine(const std::string& line, uint16_t& address, std::string& entry
                 refuse("Illegal immediate byte value");
                 return;
             }
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             b2 = HexToByte(operand);
             echoText += " " + FormatHex2(int16_t(b2));
             break;
         }
         default:  // O and X: no operand, whatever follows the mnemonic
-            b1 += HexValue(lowMark);
+            b1 += HexDigitValue(lowMark);
             break;
     }
 

@@ -10,6 +10,16 @@
 #include "platform/text_conversions.h"
 #include "text/text.h"
 
+namespace {
+
+// The offset of the first character at or after offset that is not a blank.
+size_t SkipBlanks(const std::string& text, size_t offset) {
+    while (offset < text.size() && text[offset] == ' ') ++offset;
+    return offset;
+}
+
+}  // namespace
+
 void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listingText) {
     std::string items;
     std::string bytes;
@@ -20,52 +30,56 @@ void AssembleDataBytes(std::string& text, uint16_t& address, std::string& listin
         address = uint16_t(address + 1);
     };
 
-    text = Text::TrimLeft(text);
-    while (!text.empty()) {
-        const char first = text[0];
+    // The items are read from an offset into the text, which stays as it is
+    // until the end, so a line of any length is read in time linear in it.
+    size_t at = SkipBlanks(text, 0);
+    while (at < text.size()) {
+        const char first = text[at];
+        const size_t left = text.size() - at;  // characters from the item on
         std::string item;
         size_t used = 0;  // characters of text that the item takes
-        if (IsHexString(Text::Left(text, 2)) != 0) {
+        if (IsHexDigit(first) && (left == 1 || IsHexDigit(text[at + 1]))) {
             // Two digits, or the one digit that ends the text.
-            used = text.size() == 1 ? 1 : 2;
-            const uint8_t value = HexToByte(text.substr(0, used));
+            used = left == 1 ? 1 : 2;
+            const uint8_t value = HexToByte(text.substr(at, used));
             item = FormatHex2(value);
             store(value);
-        } else if ((first == '^' || first == '\'') && text.size() >= 2) {
+        } else if ((first == '^' || first == '\'') && left >= 2) {
             // ^c is the character in lower case, 'c the character as it stands;
             // both are listed in upper case.
-            const std::string c = text.substr(1, 1);
+            const std::string c = text.substr(at + 1, 1);
             item = first + Text::ToUpper(c);
             store(uint8_t(first == '^' ? Text::ToLower(c)[0] : c[0]));
             used = 2;
         } else if (first == '+' || first == '-' || first == '.') {
             // One to three decimal digits; a sign with no digit after it is no item.
-            const std::string after = Text::Mid(text, 2, 3);
             size_t digits = 0;
-            while (digits < after.size() && IsDecimalString(after.substr(digits, 1)) != 0) ++digits;
+            while (digits < 3 && digits + 1 < left && IsDecimalString(text.substr(at + 1 + digits, 1)) != 0)
+                ++digits;
             if (digits > 0) {
-                const int number = int(Text::ParseNumber(text.substr(1, digits)));
+                const int number = int(Text::ParseNumber(text.substr(at + 1, digits)));
                 item = first + FormatDecimal(number);
                 store(first == '-' ? -number : number);
                 used = 1 + digits;
             }
         } else if (first == '"') {
             // Up to the closing quote, or to the end of the text, which closes it.
-            const size_t close = text.find('"', 1);
+            const size_t close = text.find('"', at + 1);
             const size_t end = close == std::string::npos ? text.size() : close;
-            for (size_t i = 1; i < end; ++i) store(uint8_t(text[i]));
-            item = text.substr(0, end) + quote;
-            used = close == std::string::npos ? text.size() : close + 1;
+            for (size_t i = at + 1; i < end; ++i) store(uint8_t(text[i]));
+            item = text.substr(at, end - at) + quote;
+            used = (close == std::string::npos ? text.size() : close + 1) - at;
         } else if (first == '^' || first == '\'') {
             // A lone "^" or "'" ends the text; the message shows what is left after it.
-            text.clear();
+            at = text.size();
         }
         if (used == 0) {
-            Console::Print("Parsing error near '" + text + "'", true);
+            Console::Print("Parsing error near '" + text.substr(at) + "'", true);
             break;
         }
         items += " " + item;
-        text = Text::TrimLeft(text.substr(used));
+        at = SkipBlanks(text, at + used);
     }
+    text.erase(0, at);
     listingText = PadRight(bytes, " ", 9) + "  DB " + items;
 }

@@ -129,8 +129,10 @@ void ShowLoadedProgram(const std::string& entryListing) {
 std::string RunInstructionEntry(uint16_t& address, int16_t source) {
     std::string entryListing;  // the echo lines of this call, each after a CR
     std::string lastEntry;
-    // The clipboard is read once and upper-cased as a whole.
-    std::string clipboardText = source == kEntryFromClipboard ? Text::ToUpper(Clipboard::GetText()) : "";
+    // The clipboard is read once and upper-cased as a whole; its lines are
+    // taken from an offset, so a text of any length is read in linear time.
+    const std::string clipboardText = source == kEntryFromClipboard ? Text::ToUpper(Clipboard::GetText()) : "";
+    size_t clipboardOffset = 0;
     int32_t lineNumber = 0;
 
     for (bool done = false; !done;) {
@@ -176,12 +178,12 @@ std::string RunInstructionEntry(uint16_t& address, int16_t source) {
             }
         } else {
             if (source == kEntryFromClipboard) {
-                if (clipboardText.empty()) {
+                if (clipboardOffset >= clipboardText.size()) {
                     ShowLoadedProgram(entryListing);
                     done = true;
                     continue;
                 }
-                line = Trim(TakeNextLine(clipboardText));
+                line = Trim(TakeLineAt(clipboardText, clipboardOffset));
             } else {
                 if (!FileTable::IsOpen(kProgramFile) || TextFile::IsAtEnd(kProgramFile)) {
                     ShowLoadedProgram(entryListing);

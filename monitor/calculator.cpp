@@ -25,8 +25,6 @@ bool EndsToken(const std::string& ch) {
 
 bool IsDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'; }
 
-bool IsHexDigit(const std::string& ch) { return IsDigit(ch) || (ch.size() == 1 && ch[0] >= 'A' && ch[0] <= 'F'); }
-
 void ShowCalculatorHelp() {
     static const char* const kLines[] = {
         "",
@@ -137,7 +135,8 @@ std::string GetCalcToken(std::string& expression, std::string& tokenType, std::s
                 break;
             case TokenMode::Decimal:
             case TokenMode::Hex:
-                if (mode == TokenMode::Decimal ? IsDigit(ch) : IsHexDigit(ch)) {
+                // Hexadecimal digits in upper case alone, as the parameters arrive.
+                if (mode == TokenMode::Decimal ? IsDigit(ch) : ch.size() == 1 && UpperHexDigitValue(ch[0]) >= 0) {
                     token += ch;
                     break;
                 }

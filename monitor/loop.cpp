@@ -192,7 +192,7 @@ void RunCommandLine(const std::string& line) {
     }
     if (cmdArgs == "VANTREL") {
         DrawPanel();
-        std::string wav = FileSystem::JoinPath("1802programs", "vantrel.wav");
+        std::string wav = FileSystem::JoinPath(kProgramFolder, "vantrel.wav");
         if (FileSystem::FileExists(wav)) Sound::PlayWavFile(FileSystem::ResolvePath(wav), 0.5);
         return;
     }

@@ -9,7 +9,8 @@
 #include "text/text.h"
 
 // Takes the first character of cmdArgs into takenChar and gives its value as
-// a hexadecimal digit: 0-15 for "0"-"9" and "A"-"F", -1 for anything else.
+// a hexadecimal digit: 0-15 for "0"-"9" and "A"-"F", -1 for anything else,
+// lower-case letters included (the parameters arrive upper case).
 int16_t TakeHexDigit(std::string& takenChar) {
     if (cmdArgs.empty()) {
         takenChar.clear();
@@ -17,12 +18,7 @@ int16_t TakeHexDigit(std::string& takenChar) {
     }
     takenChar = cmdArgs.substr(0, 1);
     cmdArgs.erase(0, 1);
-    int value = int(uint8_t(takenChar[0])) - 48;
-    if (value < 0) return -1;
-    if (value >= 10 && value <= 16) return -1;  // the punctuation between "9" and "A"
-    if (value >= 17) value -= 7;
-    if (value >= 16) return -1;
-    return int16_t(value);
+    return int16_t(UpperHexDigitValue(takenChar[0]));
 }
 
 // D and E: an address (its last four digits count), then after "=" byte pairs

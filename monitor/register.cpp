@@ -14,15 +14,6 @@ enum class Form { Flag, Nibble, TForm, Byte, Word };
 // What an element name reaches.
 enum class Element { None, D, DF, EF, IE, Inp, Out, P, Q, Reg, T, X, PC, XX, MemByte, MemWord };
 
-// Register digit 0-F of a one-character text, or -1.
-int HexDigitOf(const std::string& text) {
-    if (text.size() != 1) return -1;
-    char c = text[0];
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Port number 1-7 of a one-character text, or -1.
 int PortDigitOf(const std::string& text) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '7') return -1;
@@ -52,10 +43,11 @@ Element LookUpName(const std::string& name, int& index) {
     if (name.compare(0, 3, "OUT") == 0) rest = name.substr(3);
     else if (name.compare(0, 1, "O") == 0) rest = name.substr(1);
     if (!rest.empty() && (index = PortDigitOf(rest)) > 0) return Element::Out;
-    index = HexDigitOf(name);
+    // 0-F and R0-RF: names are matched in upper case.
+    index = name.size() == 1 ? UpperHexDigitValue(name[0]) : -1;
     if (index >= 0) return Element::Reg;
     if (name.size() == 2 && name[0] == 'R') {
-        index = HexDigitOf(name.substr(1));
+        index = UpperHexDigitValue(name[1]);
         if (index >= 0) return Element::Reg;
     }
     index = 0;

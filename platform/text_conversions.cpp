@@ -1,5 +1,6 @@
 #include "platform/text_conversions.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,20 +12,16 @@ namespace {
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t'; }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
-}
-
-// "&H" or "&O" numbers: digits from the start, the first other character ends them.
+// "&H" or "&O" numbers: digits from the start, the first other character ends
+// them. Each digit (hexadecimal ones of either case) is read by the standard
+// library, since the platform includes nothing of the system's own helpers.
 double ParseRadix(const std::string& text, size_t pos, int radix, int maxDigits) {
     double value = 0;
     int significant = 0;
     for (; pos < text.size(); ++pos) {
-        int d = DigitValue(text[pos]);
-        if (d >= radix) break;
+        unsigned d = 0;
+        const char* digit = text.data() + pos;
+        if (std::from_chars(digit, digit + 1, d, radix).ec != std::errc()) break;
         if (significant > 0 || d != 0) ++significant;
         if (significant > maxDigits) {
             Platform::RaiseError(6);

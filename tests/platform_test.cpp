@@ -58,6 +58,20 @@ TEST_F(PlatformTest, ParseNumberReadsWhatFitsAndStops) {
     EXPECT_EQ(lastError, 0);
 }
 
+// "&H" and "&O" take the digits of their radix, hexadecimal ones of either
+// case, and stop at anything else: a sign, a digit beyond the radix, a high byte.
+TEST_F(PlatformTest, ParseNumberRadixDigits) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"&HaF", 175}, {"&HfF0", 4080}, {"&H-1", 0},  {"&H+1", 0},      {"&H1\xC1", 1}, {"&Hg", 0},
+        {"&O777", 511}, {"&O78", 7},    {"&O8", 0},   {"&O1A", 1},      {"&o17", 15},   {"&O-1", 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Text::ParseNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(lastError, 0);
+}
+
 TEST_F(PlatformTest, ParseNumberOverflowRaisesError6) {
     EXPECT_EQ(Text::ParseNumber("&H" + std::string(16, 'F')), 18446744073709551615.0);
     EXPECT_EQ(lastError, 0);

@@ -105,6 +105,29 @@ TEST(TextValidators, DigitTests) {
     }
 }
 
+// One character: either case for the digit value and test, upper case alone
+// for the variant that reads upper-cased parameters.
+TEST(TextValidators, OneHexDigit) {
+    struct Case {
+        char c;
+        int value;
+        int upperValue;
+    };
+    const std::vector<Case> cases = {
+        {'0', 0, 0},    {'9', 9, 9},     {'A', 10, 10},  {'F', 15, 15},  {'a', 10, -1},   {'f', 15, -1},
+        {'G', -1, -1},  {'g', -1, -1},   {'/', -1, -1},  {':', -1, -1},  {'@', -1, -1},   {'`', -1, -1},
+        {' ', -1, -1},  {'\0', -1, -1},  {'\xC1', -1, -1}, {'\xE1', -1, -1}, {'\xFF', -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("character " + std::to_string(int(uint8_t(c.c))));
+        EXPECT_EQ(HexDigitValue(c.c), c.value);
+        EXPECT_EQ(IsHexDigit(c.c), c.value >= 0);
+        EXPECT_EQ(UpperHexDigitValue(c.c), c.upperValue);
+        // The field reader stops at the first character that is no digit.
+        EXPECT_EQ(LeadingHexBits(std::string("1") + c.c + "2"), c.value >= 0 ? uint32_t(0x102 + c.value * 16) : 1u);
+    }
+}
+
 TEST(TextConversions, LowBitsOfLeadingHexDigits) {
     struct Case {
         std::string text;

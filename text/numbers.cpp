@@ -7,11 +7,17 @@
 #include "platform/text_conversions.h"
 #include "text/text.h"
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const char upper = UpperCase(c);
+    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
 }
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+int UpperHexDigitValue(char c) { return c >= 'a' && c <= 'f' ? -1 : HexDigitValue(c); }
+
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 namespace {
 
@@ -104,9 +110,9 @@ int32_t HexToLong(const std::string& text) { return int32_t(HexLow32(text)); }
 uint32_t LeadingHexBits(const std::string& text) {
     uint32_t value = 0;
     for (char c : text) {
-        if (!IsHexDigit(c)) break;
-        char u = UpperCase(c);
-        value = (value << 4) | uint32_t(u <= '9' ? u - '0' : u - 'A' + 10);
+        const int digit = HexDigitValue(c);
+        if (digit < 0) break;
+        value = (value << 4) | uint32_t(digit);
     }
     return value;
 }

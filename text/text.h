@@ -17,8 +17,15 @@ std::string GetToken(std::string& text, std::string& terminator, const std::stri
 std::string FormatHex2(int16_t value);
 std::string FormatHex4(uint16_t value);
 std::string FormatDecimal(int64_t value);
-// One character: a hexadecimal digit of either case; its upper case (a-z only).
+// One character as a hexadecimal digit of either case: its value 0-15, or -1
+// for any other character; and whether it is one.
+int HexDigitValue(char c);
 bool IsHexDigit(char c);
+// The same value for the upper-case digits alone ("0"-"9", "A"-"F"; a-f give
+// -1), where upper-cased parameters are read: D, E and FS addresses and bytes,
+// register names, the calculator's hexadecimal numbers.
+int UpperHexDigitValue(char c);
+// The upper case of one character (a-z only).
 char UpperCase(char c);
 int16_t IsHexString(const std::string& text);
 int16_t IsDecimalString(const std::string& text);

@@ -23,25 +23,19 @@
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Lays the bytes of one echo line ("hhhh:", a blank, then a blank and two
 // digits per byte) over the expected memory.
 void LayOver(const std::string& echo, std::array<uint8_t, 65536>& expected) {
     if (echo.size() < 5 || echo[4] != ':') std::abort();
     int address = 0;
     for (int i = 0; i < 4; ++i) {
-        const int d = HexDigit(echo[size_t(i)]);
+        const int d = UpperHexDigitValue(echo[size_t(i)]);
         if (d < 0) std::abort();
         address = address * 16 + d;
     }
     for (size_t at = 6; at + 2 < echo.size() && echo[at] == ' '; at += 3) {
-        const int high = HexDigit(echo[at + 1]);
-        const int low = HexDigit(echo[at + 2]);
+        const int high = UpperHexDigitValue(echo[at + 1]);
+        const int low = UpperHexDigitValue(echo[at + 2]);
         if (high < 0 || low < 0) break;
         expected[uint16_t(address)] = uint8_t(high * 16 + low);
         address = uint16_t(address + 1);
