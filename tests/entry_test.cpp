@@ -393,7 +393,8 @@ TEST_F(EntrySourceTest, ProgramFileLines) {
               "LDI 1a\r"
               "DB \"hi\" 'a\n\r"
               "*= 12345\n"
-              "OUT 4");
+              "OUT 4\x1a" "SEQ\r\n"  // the file ends at the Ctrl-Z
+              "INC R1\r\n");
     const std::vector<std::string> expected = {
         "Program address set to 0200 at program file line #1",
         "0200:  F8 12     LDI 12",
