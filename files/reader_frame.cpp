@@ -3,25 +3,26 @@
 // and the error report; and the printing of file text on the screen.
 #include "files/readers.h"
 #include "machine/state.h"
+#include "monitor/monitor.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/file_system.h"
 #include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {
 
 // Takes the next line of the source into the frame, with the LF that every
-// line gets; false when the source has none left. The clipboard text is read
-// from an offset, so taking all its lines costs time linear in its length.
+// line gets; false when the source has none left or its line could not be
+// read. The clipboard text is read from an offset, so taking all its lines
+// costs time linear in its length.
 bool TakeLine(int16_t source, const std::string& clipboardText, size_t& clipboardOffset, ReaderFrame& frame) {
     if (source == kClipboardSource) {
         // Blanks alone are no line (the clipboard text was trimmed at the start).
         if (clipboardText.find_first_not_of(' ', clipboardOffset) == std::string::npos) return false;
         frame.line = TakeLineAt(clipboardText, clipboardOffset);
-    } else {
-        if (TextFile::IsAtEnd(source)) return false;
-        frame.line = TextFile::ReadLine(source);
+    } else if (!ReadProgramLine(frame.line)) {
+        frame.readError = errorNumber;
+        return false;
     }
     frame.line += '\n';
     ++frame.lineNumber;
@@ -53,11 +54,10 @@ void RunReader(int16_t source, const std::string& abortText, const ReaderStep& s
     ReaderFrame frame;
     std::string clipboardText;
     size_t clipboardOffset = 0;
+    // The clipboard is read once; a file's end shows when its first line is taken.
     if (source == kClipboardSource) {
         clipboardText = Trim(Clipboard::GetText());
         frame.done = clipboardText.empty();
-    } else {
-        frame.done = TextFile::IsAtEnd(source);
     }
 
     while (!frame.error && !frame.done) {
@@ -78,6 +78,10 @@ void RunReader(int16_t source, const std::string& abortText, const ReaderStep& s
         step(frame);
     }
 
+    // What the reader's own steps raised is of no account: afterwards
+    // errorNumber tells whether a line of the file could not be read.
+    if (source != kClipboardSource) errorNumber = frame.readError;
+    if (frame.readError != 0) return;
     if (frame.error) {
         errorText = ErrorReport(frame, abortText);
         return;

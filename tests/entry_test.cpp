@@ -420,6 +420,23 @@ TEST_F(EntrySourceTest, ProgramFileLines) {
     EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }
 
+// A line that cannot be read (here one too long to hold) ends the entry at
+// once, without the wait for a key, and IF reports it as a failed open.
+TEST_F(EntrySourceTest, ALineThatCannotBeReadEndsTheEntry) {
+    Harness::WriteFile("LONG.PRG", "SEQ\r\n");
+    fs::resize_file("LONG.PRG", 5 + TextFile::kMaxLineLength + 1);  // a line of NUL bytes
+    const std::vector<std::string> expected = {
+        "0100:  7B        SEQ",
+        "",
+        "Problem loading file: 'LONG.PRG'  (Err #7: Out of memory)",
+    };
+    EXPECT_EQ(RunI("F100 LONG", ""), expected);
+    EXPECT_EQ(memory[0x0100], 0x7B);
+    EXPECT_EQ(errorNumber, 7);
+    EXPECT_FALSE(FileTable::IsOpen(1));
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
+}
+
 TEST_F(EntrySourceTest, OriginLineWithoutEqualsIsIgnored) {
     Harness::WriteFile("P.PRG", "* 0200\nSEQ\n");
     std::vector<std::string> rows = RunI("F100 P");

@@ -152,6 +152,32 @@ TEST_F(LoadCommandTest, FailedOpens) {
     }
 }
 
+// A line that cannot be read (here one too long to hold) ends the load with
+// the failure line of a file that cannot be opened: no tone, the bytes of the
+// lines before it stored, the file closed and the error number kept.
+TEST_F(LoadCommandTest, ALineThatCannotBeReadEndsTheLoad) {
+    struct Case {
+        std::string letter, file, firstLine;
+    };
+    const std::vector<Case> cases = {
+        {"I", "LONG.HEX", ":0100000011EE"},
+        {"H", "LONG.HH", "11"},
+        {"D", "LONG.DEC", "17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Harness::WriteFile(c.file, c.firstLine + "\r\n");
+        fs::resize_file(c.file, c.firstLine.size() + 2 + TextFile::kMaxLineLength + 1);  // a line of NUL bytes
+        EXPECT_EQ(FL(c.letter + " LONG"),
+                  std::vector<std::string>{"Problem loading file: '" + c.file + "'  (Err #7: Out of memory)"});
+        ExpectMemory({{0x0000, {0x11}}});
+        EXPECT_EQ(errorNumber, 7);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
+        EXPECT_FALSE(FileTable::IsOpen(kProgramFile));
+        EXPECT_EQ(Console::CurrentForeground(), 7);
+    }
+}
+
 // A Ctrl-Z ends a file (see the readers' tables), but on the clipboard it
 // is a character like any other: here a line of its own, a comment to FL I.
 TEST_F(LoadCommandTest, TheClipboardHasNoEndMarker) {
