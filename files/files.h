@@ -46,6 +46,10 @@ void LoadFileCommand(std::string& args);
 // moves) show as their glyphs, so the bytes of a file cannot sound tones,
 // clear the screen or move the output over the panel.
 void PrintFileText(const std::string& text, bool lineEnd);
+// Prints a text holding names read from the file system: as PrintFileText,
+// with CR, LF and TAB shown as their glyphs too, so that every byte of a name
+// takes one cell and the text keeps its row (wrapping only at the row's end).
+void PrintFileName(const std::string& text, bool lineEnd);
 
 // FD: lists the program folder's files and folders that match the blank-
 // separated wildcard patterns of the parameters ("*.hex" when there are none).
