@@ -277,6 +277,19 @@ TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
     EXPECT_EQ(Row(2), "");
 }
 
+// The message is printed in two pieces, so that with a long name the second
+// piece starts a row of its own rather than wrapping at the row's end.
+TEST_F(ListTest, TheMessageOfALongNameStartsARowOfItsOwn) {
+    const std::string name(80, 'n');
+    List(" 100 >" + name);
+    EXPECT_EQ(Row(1), "Output");
+    EXPECT_EQ(Row(2), " 16 disassembled lines to file " + name + ".lst");
+    List(" 100 107 >>" + name);
+    EXPECT_EQ(Row(1), "Appended");
+    EXPECT_EQ(Row(2), " 8 disassembled bytes to file " + name + ".lst");
+    EXPECT_EQ(Row(3), "");
+}
+
 TEST_F(ListTest, RepeatContinuesTheListingInPlaceOfThePrompt) {
     Harness::RunMonitor("L 100\n\n\n");
     // Sixteen lines after the command line, then the two repeats, each on
