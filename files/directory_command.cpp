@@ -15,6 +15,8 @@
 //
 // with the modification date (MM/DD/YYYY) and time (HH:MM, 24-hour clock) in
 // local time, and "File Not Found" in place of the entries when none matches.
+// Every byte of a name takes one cell, control codes as their glyphs, so each
+// entry keeps its row.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -80,7 +82,9 @@ void DirectoryCommand(std::string& args) {
         return;
     }
 
-    Console::Print("Directory of " + FileSystem::FullPath(folder), true);
+    // Names come from the file system and may hold any byte: each is shown as
+    // its glyph, so that none sounds, clears the screen or moves the cursor.
+    PrintFileName("Directory of " + FileSystem::FullPath(folder), true);
     Console::Print("", true);
     if (entries.empty()) {
         Console::Print("File Not Found", true);
@@ -89,7 +93,7 @@ void DirectoryCommand(std::string& args) {
     int32_t files = 0, folders = 0;
     uint64_t bytes = 0;
     for (const DirectoryEntry& entry : entries) {
-        Console::Print(EntryLine(entry), true);
+        PrintFileName(EntryLine(entry), true);
         if (entry.isFolder) {
             ++folders;
         } else {

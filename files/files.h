@@ -26,9 +26,18 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
 // The file number that program files are read through.
 constexpr int16_t kProgramFile = 1;
 // Opens the program file of that name for input as file number 1, as FL and
-// IF read them; when it cannot be opened, prints "Problem loading file:" with
-// the name (without the folder) and the error text, and returns false.
+// IF read them; when it cannot be opened, prints the failure line and
+// returns false.
 bool OpenProgramFile(const std::string& name);
+// Takes the next line of the program file (file number 1) into line. False
+// when no line is left (errorNumber is then 0) and when the line could not be
+// read (errorNumber then holds the read's error, such as 7 for a line too
+// long to hold).
+bool ReadProgramLine(std::string& line);
+// The failure line of a program file that could not be opened or read:
+// "Problem loading file: '", the name (without the folder), "'  (", the error
+// text of errorNumber with its number and ")".
+void ReportProgramFileProblem(const std::string& name);
 
 // FL: loads an Intel HEX (I), hexadecimal text (H) or decimal text (D) file,
 // or the clipboard ("<<<"), into memory and reports what it stored.
@@ -40,6 +49,10 @@ void LoadFileCommand(std::string& args);
 // moves) show as their glyphs, so the bytes of a file cannot sound tones,
 // clear the screen or move the output over the panel.
 void PrintFileText(const std::string& text, bool lineEnd);
+// Prints a text holding names read from the file system: as PrintFileText,
+// with CR, LF and TAB shown as their glyphs too, so that every byte of a name
+// takes one cell and the text keeps its row (wrapping only at the row's end).
+void PrintFileName(const std::string& text, bool lineEnd);
 
 // FD: lists the program folder's files and folders that match the blank-
 // separated wildcard patterns of the parameters ("*.hex" when there are none).

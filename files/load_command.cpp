@@ -49,7 +49,10 @@ void LoadFileCommand(std::string& args) {
         LoadDecimalText(source, startAddress, firstAddress, lastAddress, byteCount, errorText);
     }
 
-    if (!errorText.empty()) {
+    if (source == kProgramFile && errorNumber != 0) {
+        // A line of the file could not be read: reported as a failed open is.
+        ReportProgramFileProblem(name);
+    } else if (!errorText.empty()) {
         Console::SetColor(4, 0);
         PrintFileText(errorText, true);
         ErrorBeep();

@@ -1,27 +1,29 @@
 // The reader frame of FL: where the lines come from, how they are handed to a
 // reader one character at a time, the marks and counts every reader keeps,
-// and the error report; and the printing of file text on the screen.
+// and the error report; and the printing of file text and file names on the
+// screen.
 #include "files/readers.h"
 #include "machine/state.h"
+#include "monitor/monitor.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/file_system.h"
 #include "platform/text_conversions.h"
 #include "text/text.h"
 
 namespace {
 
 // Takes the next line of the source into the frame, with the LF that every
-// line gets; false when the source has none left. The clipboard text is read
-// from an offset, so taking all its lines costs time linear in its length.
+// line gets; false when the source has none left or its line could not be
+// read. The clipboard text is read from an offset, so taking all its lines
+// costs time linear in its length.
 bool TakeLine(int16_t source, const std::string& clipboardText, size_t& clipboardOffset, ReaderFrame& frame) {
     if (source == kClipboardSource) {
         // Blanks alone are no line (the clipboard text was trimmed at the start).
         if (clipboardText.find_first_not_of(' ', clipboardOffset) == std::string::npos) return false;
         frame.line = TakeLineAt(clipboardText, clipboardOffset);
-    } else {
-        if (TextFile::IsAtEnd(source)) return false;
-        frame.line = TextFile::ReadLine(source);
+    } else if (!ReadProgramLine(frame.line)) {
+        frame.readError = errorNumber;
+        return false;
     }
     frame.line += '\n';
     ++frame.lineNumber;
@@ -38,13 +40,46 @@ std::string ErrorReport(const ReaderFrame& frame, const std::string& abortText) 
            frame.errorMessage + newline + abortText + FormatDecimal(frame.byteTotal) + " bytes stored.";
 }
 
-// The control codes that Console::Print acts on besides the line ends and TAB.
-bool ShownAsGlyph(char c) {
+// The control codes that Console::Print acts on.
+bool IsConsoleControl(char c) {
     const uint8_t code = uint8_t(c);
-    return code == 7 || code == 11 || code == 12 || (code >= 28 && code <= 31);
+    return code == 7 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
+           (code >= 28 && code <= 31);
 }
 
-bool KeptControl(char c) { return c == '\r' || c == '\n' || c == '\t'; }
+bool IsLayoutControl(char c) { return c == '\r' || c == '\n' || c == '\t'; }
+
+// Prints text with the console's control codes shown as their glyphs; with
+// keepLayout, CR and LF still start new lines and TAB still moves on.
+void PrintAsGlyphs(const std::string& text, bool lineEnd, bool keepLayout) {
+    auto kept = [keepLayout](char c) { return keepLayout && IsLayoutControl(c); };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (kept(text[i])) {
+            Console::Print(text.substr(i, 1));
+            ++i;
+            continue;
+        }
+        // A run of glyphs up to the next kept control starts on a new row
+        // when it does not fit in the rest of the row, as with Console::Print;
+        // its characters then go out one by one, so that the control codes
+        // among them can be put in as glyphs.
+        size_t end = i;
+        while (end < text.size() && !kept(text[end])) ++end;
+        const int column = Console::GetCursorColumn();
+        if (column > 1 && column + int64_t(end - i) - 1 > Console::kWidth) Console::Print("", true);
+        for (; i < end; ++i) {
+            if (!IsConsoleControl(text[i])) {
+                Console::Print(text.substr(i, 1));
+                continue;
+            }
+            Console::Print(" ");
+            Console::PutCell(Console::GetCursorRow(), Console::GetCursorColumn() - 1, uint8_t(text[i]),
+                             Console::CurrentForeground(), Console::CurrentBackground());
+        }
+    }
+    if (lineEnd) Console::Print("", true);
+}
 
 }  // namespace
 
@@ -53,11 +88,10 @@ void RunReader(int16_t source, const std::string& abortText, const ReaderStep& s
     ReaderFrame frame;
     std::string clipboardText;
     size_t clipboardOffset = 0;
+    // The clipboard is read once; a file's end shows when its first line is taken.
     if (source == kClipboardSource) {
         clipboardText = Trim(Clipboard::GetText());
         frame.done = clipboardText.empty();
-    } else {
-        frame.done = TextFile::IsAtEnd(source);
     }
 
     while (!frame.error && !frame.done) {
@@ -78,6 +112,10 @@ void RunReader(int16_t source, const std::string& abortText, const ReaderStep& s
         step(frame);
     }
 
+    // What the reader's own steps raised is of no account: afterwards
+    // errorNumber tells whether a line of the file could not be read.
+    if (source != kClipboardSource) errorNumber = frame.readError;
+    if (frame.readError != 0) return;
     if (frame.error) {
         errorText = ErrorReport(frame, abortText);
         return;
@@ -108,31 +146,6 @@ void StoreLoadedByte(uint8_t value, uint16_t& loadAddress, ReaderFrame& frame) {
     ++frame.byteTotal;
 }
 
-void PrintFileText(const std::string& text, bool lineEnd) {
-    size_t i = 0;
-    while (i < text.size()) {
-        if (KeptControl(text[i])) {
-            Console::Print(text.substr(i, 1));
-            ++i;
-            continue;
-        }
-        // A run of glyphs up to the next line end or TAB starts on a new row
-        // when it does not fit in the rest of the row, as with Console::Print;
-        // its characters then go out one by one, so that the control codes
-        // among them can be put in as glyphs.
-        size_t end = i;
-        while (end < text.size() && !KeptControl(text[end])) ++end;
-        const int column = Console::GetCursorColumn();
-        if (column > 1 && column + int64_t(end - i) - 1 > Console::kWidth) Console::Print("", true);
-        for (; i < end; ++i) {
-            if (!ShownAsGlyph(text[i])) {
-                Console::Print(text.substr(i, 1));
-                continue;
-            }
-            Console::Print(" ");
-            Console::PutCell(Console::GetCursorRow(), Console::GetCursorColumn() - 1, uint8_t(text[i]),
-                             Console::CurrentForeground(), Console::CurrentBackground());
-        }
-    }
-    if (lineEnd) Console::Print("", true);
-}
+void PrintFileText(const std::string& text, bool lineEnd) { PrintAsGlyphs(text, lineEnd, true); }
+
+void PrintFileName(const std::string& text, bool lineEnd) { PrintAsGlyphs(text, lineEnd, false); }

@@ -24,6 +24,7 @@ struct ReaderFrame {
     bool error = false;
     std::string errorMessage;     // one line, without the surrounding report
     bool done = false;            // the reader has finished
+    int16_t readError = 0;        // the error of a line of the file that could not be read
     int64_t byteTotal = 0;        // bytes stored so far
     uint16_t firstMark = 0xFFFF;  // the first address recorded; FFFF with highMark 0000: none yet
     uint16_t highMark = 0x0000;   // the highest address recorded
@@ -34,6 +35,9 @@ using ReaderStep = std::function<void(ReaderFrame&)>;
 // hands over one character per pass, and at the end builds the results: the
 // four-line error report with the abort text, or the addresses and the count.
 // A failed load leaves firstAddress, lastAddress and byteCount as they were.
+// A line of the file that cannot be read ends the load too, with errorText
+// left empty: after a load from the file, errorNumber holds that read's error,
+// and is 0 when every line was read.
 void RunReader(int16_t source, const std::string& abortText, const ReaderStep& step, uint16_t& firstAddress,
                uint16_t& lastAddress, int64_t& byteCount, std::string& errorText);
 // Ends the load with an error message.

@@ -18,7 +18,9 @@ constexpr int16_t kEntryFromFile = 1;  // the file open for input as file number
 // The entry mode: reads, assembles and stores lines from address on until
 // Escape ends a typed line or the clipboard or the file is used up. address
 // comes back after the last byte stored (16-bit wrap). Returns the session's
-// listing: the echo line of everything stored, each after a CR.
+// listing: the echo line of everything stored, each after a CR. From a file,
+// errorNumber afterwards is 0, or the error of a line that could not be read,
+// which ended the entry at once (without the wait for a key).
 std::string RunInstructionEntry(uint16_t& address, int16_t source);
 
 // One assembler line: stores its bytes at address (advanced past them, 16-bit

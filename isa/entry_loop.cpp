@@ -9,11 +9,11 @@
 #include "files/files.h"
 #include "isa/entry.h"
 #include "isa/isa.h"
+#include "monitor/monitor.h"
 #include "panel/editor.h"
 #include "panel/panel.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/text_conversions.h"
 #include "text/text.h"
@@ -185,12 +185,13 @@ std::string RunInstructionEntry(uint16_t& address, int16_t source) {
                 }
                 line = Trim(TakeLineAt(clipboardText, clipboardOffset));
             } else {
-                if (!FileTable::IsOpen(kProgramFile) || TextFile::IsAtEnd(kProgramFile)) {
-                    ShowLoadedProgram(entryListing);
+                if (!ReadProgramLine(line)) {
+                    // A line that cannot be read ends the entry at once, for IF to report.
+                    if (errorNumber == 0) ShowLoadedProgram(entryListing);
                     done = true;
                     continue;
                 }
-                line = TrimWhitespace(TextFile::ReadLine(kProgramFile));
+                line = TrimWhitespace(line);
             }
             ++lineNumber;
             if (line.empty() || !TakeProgramLine(line, address, lineNumber)) continue;

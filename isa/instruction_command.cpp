@@ -56,6 +56,7 @@ void EnterFromProgramFile(std::string& args) {
     file = WithDefaultExtension(file, ".PRG");
     if (!OpenProgramFile(file)) return;
     RunInstructionEntry(address, kEntryFromFile);
+    if (errorNumber != 0) ReportProgramFileProblem(file);
     FileTable::Close(kProgramFile);
 }
 

@@ -92,7 +92,10 @@ void ListCommand(std::string& args, std::string& code) {
         if (append) name = Text::TrimLeft(Text::Mid(name, 2));
         if (Text::Find(name, ".") == 0) name += ".lst";
         if (WriteListingFile(name, append, count)) {
-            Console::Print(std::string(append ? "Appended " : "Output ") + CountText(count) + " to file " + name, true);
+            // In two pieces: with a long name the second starts a row of its
+            // own rather than wrapping at the row's end.
+            Console::Print(append ? "Appended" : "Output");
+            Console::Print(" " + CountText(count) + " to file " + name, true);
         }
         return;
     }

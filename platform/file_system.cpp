@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -20,10 +21,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An open file descriptor, closed when it goes out of scope unless
+// CloseDescriptor closed it or Release took it before.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int openedFd) : fd(openedFd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() { return std::exchange(fd, -1); }
+};
+
+// errno after a failed call, never 0, so that a failure is always recorded as one.
+int FailureErrno() { return errno != 0 ? errno : EIO; }
+
+// Closes the file now: 0, or the errno of a failed close.
+int CloseDescriptor(Descriptor& file) {
+    int fd = file.Release();
+    return fd >= 0 && ::close(fd) != 0 ? FailureErrno() : 0;
+}
+
+// The byte that ends a text file wherever it stands (Ctrl-Z), as files saved
+// by older tools carry it.
+constexpr char kEndOfFileMark = 26;
+// How much of an input file is held at a time.
+constexpr size_t kReadBufferSize = 65536;
+
 struct OpenFile {
     FileTable::Mode mode = FileTable::Mode::Input;
-    std::string data;  // input: the whole file
-    size_t position = 0;
+    // Input: read through a buffer that holds the next part of the file.
+    Descriptor in{-1};
+    std::string buffer;
+    size_t position = 0;  // the next unread byte of the buffer
+    size_t filled = 0;    // how many bytes of the buffer hold file data
+    bool ended = false;   // the end of the file, a Ctrl-Z or a failed read was met: nothing more is read
+    bool failed = false;  // a read failed, and its error was raised
+    // Output.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out{nullptr, std::fclose};
     int writeError = 0;  // the errno of the first failed write, 0 while none failed
 };
@@ -56,15 +91,167 @@ int ErrorFromErrno(int error, bool forInput) {
     }
 }
 
+// The error of an open for input that failed: a missing file is "file not
+// found", but a file in a folder that does not exist is "path not found", as
+// for output.
+int InputOpenError(int error, const std::string& path) {
+    if (error != ENOENT) return ErrorFromErrno(error, true);
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    return !folder.empty() && !fs::is_directory(folder, ec) ? 76 : 53;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return Text::ToUpper(a) == Text::ToUpper(b);
 }
 
-// errno after a failed call, never 0, so that a failure is always recorded as one.
-int FailureErrno() { return errno != 0 ? errno : EIO; }
-
 // A name that no open can take: empty, or holding a NUL.
 bool IsBadName(const std::string& path) { return path.empty() || path.find('\0') != std::string::npos; }
+
+// Keeps a file just opened without waiting only when it is a regular file,
+// and makes its reads and writes wait again. What else an open can reach (a
+// FIFO, a socket, a device, a folder) is refused with error 75: a FIFO's open
+// or read would wait for a writer, a device's reads may never end. The check
+// is made on the open descriptor, so nothing can take the file's place
+// between the check and the use.
+bool KeepRegularFile(const Descriptor& file) {
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        Platform::RaiseError(ErrorFromErrno(FailureErrno(), true));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Platform::RaiseError(75);
+        return false;
+    }
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Platform::RaiseError(ErrorFromErrno(FailureErrno(), true));
+        return false;
+    }
+    return true;
+}
+
+// Opens a regular file for reading.
+bool OpenForInput(const std::string& path, OpenFile& file) {
+    file.in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.in.fd < 0) {
+        Platform::RaiseError(InputOpenError(errno, path));
+        return false;
+    }
+    if (!KeepRegularFile(file.in)) return false;
+    file.buffer.resize(kReadBufferSize);
+    return true;
+}
+
+// Opens a regular file for writing: created when missing, then cut to
+// nothing (Output) or written at its end (Append). A file that is refused is
+// not cut.
+bool OpenForOutput(const std::string& path, FileTable::Mode mode, OpenFile& file) {
+    const int append = mode == FileTable::Mode::Append ? O_APPEND : 0;
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append, 0666));
+    if (out.fd < 0) {
+        Platform::RaiseError(ErrorFromErrno(errno, false));
+        return false;
+    }
+    if (!KeepRegularFile(out)) return false;
+    if (mode == FileTable::Mode::Output && ::ftruncate(out.fd, 0) != 0) {
+        Platform::RaiseError(ErrorFromErrno(FailureErrno(), false));
+        return false;
+    }
+    std::FILE* stream = ::fdopen(out.fd, append != 0 ? "ab" : "wb");
+    if (!stream) {
+        Platform::RaiseError(ErrorFromErrno(FailureErrno(), false));
+        return false;
+    }
+    out.Release();
+    file.out.reset(stream);
+    return true;
+}
+
+// Nothing more is read from an input file.
+void EndInput(OpenFile& file) {
+    file.ended = true;
+    file.position = file.filled;
+}
+
+// A read of an input file failed: the error is raised and the file ends.
+void FailInput(OpenFile& file, int errorCode) {
+    EndInput(file);
+    file.failed = true;
+    Platform::RaiseError(errorCode);
+}
+
+// Makes the next unread byte of an input file available in its buffer; false
+// when there is none: at the end of the file, or when the read failed.
+bool FillBuffer(OpenFile& file) {
+    if (file.position < file.filled) return true;
+    while (!file.ended) {
+        const ssize_t n = ::read(file.in.fd, file.buffer.data(), file.buffer.size());
+        if (n > 0) {
+            file.position = 0;
+            file.filled = size_t(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            FailInput(file, ErrorFromErrno(FailureErrno(), true));
+        } else {
+            EndInput(file);
+        }
+    }
+    return false;
+}
+
+// True when an input file has no line left: at its end or at a Ctrl-Z.
+bool InputAtEnd(OpenFile& file) {
+    if (!FillBuffer(file)) return true;
+    if (file.buffer[file.position] != kEndOfFileMark) return false;
+    EndInput(file);
+    return true;
+}
+
+bool EndsLine(char c) { return c == '\r' || c == '\n' || c == kEndOfFileMark; }
+
+// The next line of an input file; see TextFile::ReadLine.
+std::string ReadInputLine(OpenFile& file) {
+    const bool failedBefore = file.failed;
+    if (InputAtEnd(file)) {
+        // A read that fails here has raised its own error.
+        if (file.failed == failedBefore) Platform::RaiseError(62);
+        return std::string();
+    }
+    std::string line;
+    try {
+        while (FillBuffer(file)) {
+            const char* begin = file.buffer.data() + file.position;
+            const char* end = file.buffer.data() + file.filled;
+            const char* stop = std::find_if(begin, end, EndsLine);
+            if (size_t(stop - begin) > TextFile::kMaxLineLength - line.size()) {
+                FailInput(file, 7);  // out of memory: the line is too long to hold
+                return std::string();
+            }
+            line.append(begin, stop);
+            file.position += size_t(stop - begin);
+            if (stop == end) continue;
+            // A Ctrl-Z is left in place: the file ends at it.
+            const char first = *stop;
+            if (first == kEndOfFileMark) break;
+            ++file.position;
+            // CR LF and LF CR end one line; CR CR or LF LF end two. The
+            // second may come with the next part of the file.
+            if (FillBuffer(file)) {
+                const char next = file.buffer[file.position];
+                if ((next == '\r' || next == '\n') && next != first) ++file.position;
+            }
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        FailInput(file, 7);
+        return std::string();
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -83,38 +270,15 @@ void Open(const std::string& path, Mode mode, int fileNumber) {
         Platform::RaiseError(64);
         return;
     }
-    std::string real = FileSystem::ResolvePath(path);
-    std::error_code ec;
-    if (fs::is_directory(real, ec)) {
-        Platform::RaiseError(75);
-        return;
+    const std::string real = FileSystem::ResolvePath(path);
+    try {
+        auto file = std::make_unique<OpenFile>();
+        file->mode = mode;
+        const bool opened = mode == Mode::Input ? OpenForInput(real, *file) : OpenForOutput(real, mode, *file);
+        if (opened) files[size_t(fileNumber)] = std::move(file);
+    } catch (const std::bad_alloc&) {
+        Platform::RaiseError(7);
     }
-    auto file = std::make_unique<OpenFile>();
-    file->mode = mode;
-    if (mode == Mode::Input) {
-        std::FILE* in = std::fopen(real.c_str(), "rb");
-        if (!in) {
-            Platform::RaiseError(ErrorFromErrno(errno, true));
-            return;
-        }
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) file->data.append(buffer, n);
-        bool failed = std::ferror(in);
-        std::fclose(in);
-        if (failed) {
-            Platform::RaiseError(57);
-            return;
-        }
-    } else {
-        std::FILE* out = std::fopen(real.c_str(), mode == Mode::Output ? "wb" : "ab");
-        if (!out) {
-            Platform::RaiseError(ErrorFromErrno(errno, false));
-            return;
-        }
-        file->out.reset(out);
-    }
-    files[size_t(fileNumber)] = std::move(file);
 }
 
 void Close(int fileNumber) {
@@ -155,21 +319,7 @@ std::string ReadLine(int fileNumber) {
         Platform::RaiseError(54);
         return std::string();
     }
-    const std::string& d = file->data;
-    size_t& p = file->position;
-    if (p >= d.size()) {
-        Platform::RaiseError(62);
-        return std::string();
-    }
-    size_t start = p;
-    while (p < d.size() && d[p] != '\r' && d[p] != '\n') ++p;
-    std::string line = d.substr(start, p - start);
-    if (p < d.size()) {
-        char first = d[p++];
-        // CR LF and LF CR end one line; CR CR or LF LF end two.
-        if (p < d.size() && (d[p] == '\r' || d[p] == '\n') && d[p] != first) ++p;
-    }
-    return line;
+    return ReadInputLine(*file);
 }
 
 void Write(int fileNumber, const std::string& text, bool lineEnd) {
@@ -190,7 +340,7 @@ bool IsAtEnd(int fileNumber) {
     OpenFile* file = Lookup(fileNumber);
     if (!file) return false;
     if (file->mode != FileTable::Mode::Input) return true;
-    return file->position >= file->data.size();
+    return InputAtEnd(*file);
 }
 
 bool Flush(int fileNumber) {
@@ -209,24 +359,6 @@ bool Flush(int fileNumber) {
 // ---------------------------------------------------------------- replacing a file
 
 namespace {
-
-// An open file descriptor, closed when it goes out of scope unless
-// CloseDescriptor closed it before.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int openedFd) : fd(openedFd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Closes the file now: 0, or the errno of a failed close.
-int CloseDescriptor(Descriptor& file) {
-    int fd = std::exchange(file.fd, -1);
-    return fd >= 0 && ::close(fd) != 0 ? FailureErrno() : 0;
-}
 
 // Writes all of text at the file's position: 0, or the errno of the failure.
 int WriteAll(int fd, const std::string& text) {

@@ -1,6 +1,7 @@
 // Files: numbered text files, and file and folder queries. Failing operations
 // raise the runtime error numbers of the error table and yield 0 or "".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 namespace FileTable {
 enum class Mode { Input, Output, Append };
 constexpr int kMaxFiles = 255;
-// Opens a file by path on the given number (1-255).
+// Opens a file by path on the given number (1-255). Only a regular file (or
+// a link to one) is opened: a FIFO, a socket, a device or a folder is refused
+// with error 75, and the open never waits.
 void Open(const std::string& path, Mode mode, int fileNumber);
 void Close(int fileNumber);
 void CloseAll();
@@ -17,9 +20,17 @@ bool IsOpen(int fileNumber);
 }  // namespace FileTable
 
 namespace TextFile {
-// One line, ended by CR, LF, CR LF or LF CR; every other byte kept, NUL included.
+// The longest line ReadLine hands back, far beyond any program file's lines;
+// a longer line is refused with error 7 (out of memory).
+constexpr size_t kMaxLineLength = size_t(16) << 20;
+// One line, ended by CR, LF, CR LF or LF CR; every other byte kept, NUL
+// included. A Ctrl-Z byte (26) ends the file: what stands before it on its
+// line is the last line, and nothing after it is read. A file is read
+// through a buffer, so that memory does not grow with the file. A read that
+// fails raises its error and ends the file.
 std::string ReadLine(int fileNumber);
 void Write(int fileNumber, const std::string& text, bool lineEnd);
+// True when no line is left to read: at the end of the file or at a Ctrl-Z.
 bool IsAtEnd(int fileNumber);
 // Writes buffered data out; false (with an error raised) when it failed.
 bool Flush(int fileNumber);

@@ -60,6 +60,10 @@ TEST_F(DecimalTextReaderTest, Numbers) {
          {SuccessRow(1, "0000", "0000")},
          {{0x0000, {0x00}}}},
         {"across FFFF", "4660D", "FFFF", {SuccessRow(2, "FFFF", "FFFF")}, {{0xFFFF, {0x12}}, {0x0000, {0x34}}}},
+        // A file ends at a Ctrl-Z: nothing after it is read, not even the rest of its line.
+        Bytes("a Ctrl-Z after the data", "12\r\n\x1a", {0x0C}),
+        Bytes("garbage after a Ctrl-Z", "12\r\n\x1a\r\nB\r\n13", {0x0C}),
+        Bytes("a Ctrl-Z in a line", "12\r\n13\x1a" "4\r\n15", {0x0C, 0x0D}),
     });
 }
 

@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "monitor/monitor.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/headless.h"
 #include "platform/random.h"
@@ -174,6 +175,33 @@ TEST_F(DirectoryTest, EntryLinesAndTotals) {
         "1 Dir(s)",
     };
     EXPECT_EQ(rows, expected);
+}
+
+// Names may hold any byte: those that would sound (BEL), clear the screen
+// (FF), send the cursor home (VT), start a line (CR, LF) or move it (TAB)
+// show as their glyphs, each in one cell, so that no tone sounds, the rows
+// above stay and every entry keeps its row; a long name wraps at the row's end.
+TEST_F(DirectoryTest, ControlBytesInNamesShowAsGlyphs) {
+    const std::vector<std::string> names = {"A\a.hex", "B\v.hex",   "C\f.hex",  "D\x1b.hex",
+                                            "E\r.hex", "F\n.hex",   "G\t.hex",  "H" + std::string(195, '\a') + ".hex"};
+    for (const std::string& name : names) MakeFile(name, 1);
+    Console::Reset();
+    Headless::ClearEvents();
+    Console::Print("above", true);
+    std::string args;
+    DirectoryCommand(args);
+
+    std::vector<std::string> expected = {"above", "Directory of " + fs::current_path().string(), ""};
+    for (const std::string& name : names) {
+        const std::string line = "03/14/2024  10:22                 1 " + name;
+        for (size_t at = 0; at < line.size(); at += 120) expected.push_back(Cp437::ToUtf8(line.substr(at, 120)));
+    }
+    expected.push_back("8 File(s)              8 bytes");
+    expected.push_back("0 Dir(s)");
+    std::vector<std::string> rows;
+    for (int row = 1; row < Console::GetCursorRow(); ++row) rows.push_back(Row(row));
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(Headless::Events().empty());
 }
 
 TEST_F(DirectoryTest, NoMatch) {

@@ -388,7 +388,8 @@ TEST_F(EntrySourceTest, ProgramFileLines) {
               "LDI 1a\r"
               "DB \"hi\" 'a\n\r"
               "*= 12345\n"
-              "OUT 4");
+              "OUT 4\x1a" "SEQ\r\n"  // the file ends at the Ctrl-Z
+              "INC R1\r\n");
     const std::vector<std::string> expected = {
         "Program address set to 0200 at program file line #1",
         "0200:  F8 12     LDI 12",
@@ -410,6 +411,23 @@ TEST_F(EntrySourceTest, ProgramFileLines) {
     EXPECT_EQ(RunI("F100 PROG"), expected);
     EXPECT_EQ(memory[0x0100], 0);  // the listing line's own address is ignored
     EXPECT_EQ(memory[0x0202], 0x7B);
+    EXPECT_FALSE(FileTable::IsOpen(1));
+    EXPECT_EQ(Harness::ErrorToneCount(), 0);
+}
+
+// A line that cannot be read (here one too long to hold) ends the entry at
+// once, without the wait for a key, and IF reports it as a failed open.
+TEST_F(EntrySourceTest, ALineThatCannotBeReadEndsTheEntry) {
+    Harness::WriteFile("LONG.PRG", "SEQ\r\n");
+    fs::resize_file("LONG.PRG", 5 + TextFile::kMaxLineLength + 1);  // a line of NUL bytes
+    const std::vector<std::string> expected = {
+        "0100:  7B        SEQ",
+        "",
+        "Problem loading file: 'LONG.PRG'  (Err #7: Out of memory)",
+    };
+    EXPECT_EQ(RunI("F100 LONG", ""), expected);
+    EXPECT_EQ(memory[0x0100], 0x7B);
+    EXPECT_EQ(errorNumber, 7);
     EXPECT_FALSE(FileTable::IsOpen(1));
     EXPECT_EQ(Harness::ErrorToneCount(), 0);
 }

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +115,26 @@ TempFolder::~TempFolder() {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entryError);
     }
     fs::remove_all(path, ec);
+}
+
+FullDisk::FullDisk(const std::filesystem::path& where) : path(where) {
+    mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
+    if (!mounted) whyNot = std::string("cannot mount a small tmpfs: ") + std::strerror(errno);
+}
+
+FullDisk::~FullDisk() {
+    if (mounted && umount(path.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
+}
+
+void FullDisk::Fill(const std::filesystem::path& folder, int freePages) {
+    int fd = open((folder / "FILL").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string page(4096, 'F');
+    off_t size = 0;
+    for (ssize_t n; (n = write(fd, page.data(), page.size())) > 0;) size += n;
+    EXPECT_EQ(errno, ENOSPC);
+    ASSERT_EQ(ftruncate(fd, size - off_t(freePages) * 4096), 0);
+    close(fd);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

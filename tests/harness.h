@@ -53,6 +53,23 @@ private:
     std::filesystem::path path;
 };
 
+// A small file system of its own (256 KiB), mounted on a folder while the
+// object lives, for the cases of a full disk. Mounting needs the right to:
+// mounted tells whether it could, and whyNot why not.
+class FullDisk {
+public:
+    explicit FullDisk(const std::filesystem::path& where);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    // Fills the file system with the file FILL, then frees the given number
+    // of 4 KiB pages again.
+    static void Fill(const std::filesystem::path& folder, int freePages);
+    std::filesystem::path path;
+    bool mounted = false;
+    std::string whyNot;
+};
+
 // A whole file as bytes ("" when it cannot be read), and a file made of text.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

@@ -70,6 +70,13 @@ TEST_F(HexTextReaderTest, PairsPrefixesAndOriginLines) {
         {"four letters are dropped at the line end", "HELL", "", {SuccessRow(0, "0000", "0000")}, {}},
         {"across FFFF", "11 22", "FFFF", {SuccessRow(2, "FFFF", "FFFF")}, {{0xFFFF, {0x11}}, {0x0000, {0x22}}}},
         {"empty lines and blank lines", "\n   \n12\n\n", "", {SuccessRow(1, "0000", "0000")}, {{0x0000, {0x12}}}},
+        // A file ends at a Ctrl-Z: nothing after it is read, not even the rest of its line.
+        {"a Ctrl-Z after the data",
+         "11 22\r\n\x1aGARBAGE\r\n33",
+         "",
+         {SuccessRow(2, "0000", "0001")},
+         {{0x0000, {0x11, 0x22}}}},
+        {"a Ctrl-Z in a line", "11 22\x1a" "33 HELLO", "", {SuccessRow(2, "0000", "0001")}, {{0x0000, {0x11, 0x22}}}},
     });
 }
 

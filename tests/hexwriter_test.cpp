@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,7 +15,6 @@
 #include <string>
 #include <fcntl.h>
 #include <optional>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -513,32 +511,7 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
     }
 }
 
-// A small file system of its own that the case fills up.
-class FullDisk {
-public:
-    explicit FullDisk(const fs::path& where) : path(where) {
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
-        if (!mounted) whyNot = std::string("cannot mount a small tmpfs: ") + std::strerror(errno);
-    }
-    ~FullDisk() {
-        if (mounted && umount(path.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
-    }
-    // Fills the file system with the file FILL, then frees the given number
-    // of 4 KiB pages again.
-    static void Fill(const fs::path& folder, int freePages) {
-        int fd = open((folder / "FILL").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string page(4096, 'F');
-        off_t size = 0;
-        for (ssize_t n; (n = write(fd, page.data(), page.size())) > 0;) size += n;
-        EXPECT_EQ(errno, ENOSPC);
-        ASSERT_EQ(ftruncate(fd, size - off_t(freePages) * 4096), 0);
-        close(fd);
-    }
-    fs::path path;
-    bool mounted = false;
-    std::string whyNot;
-};
+using Harness::FullDisk;
 
 TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
     std::string whyNot;

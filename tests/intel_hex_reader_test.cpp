@@ -36,6 +36,8 @@ class IntelHexReaderTest : public LoadSupport::LoadTest {
 protected:
     void Check(const Case& c) {
         for (bool fromClipboard : {false, true}) {
+            // Only a file ends at a Ctrl-Z.
+            if (fromClipboard && c.text.find('\x1a') != std::string::npos) continue;
             SCOPED_TRACE(c.what + (fromClipboard ? " (clipboard)" : " (file)"));
             std::vector<std::string> rows;
             if (fromClipboard) {
@@ -122,6 +124,16 @@ TEST_F(IntelHexReaderTest, LoadsValidRecords) {
          {SuccessRow(1, "0000", "0000")},
          {{0x0000, {0x11}}},
          false},
+        {"a Ctrl-Z ends the file: what follows is not read",
+         ":0100000011EE\r\n\x1a\r\n:0100010022DC\r\ngarbage",
+         {SuccessRow(1, "0000", "0000")},
+         {{0x0000, {0x11}}},
+         false},
+        {"a Ctrl-Z ends the file right after a record",
+         ":0100000011EE\x1a:0100010022DC",
+         {SuccessRow(1, "0000", "0000")},
+         {{0x0000, {0x11}}},
+         false},
         {"every byte value",
          ":04000000007F80FFFE",
          {SuccessRow(4, "0000", "0003")},
@@ -173,6 +185,11 @@ TEST_F(IntelHexReaderTest, MalformedRecordsStopTheLoad) {
          ":",
          ErrorRows(1, 3, "\n", "Format error: Unexpected end of line found.", kAbort, 0),
          {},
+         true},
+        {"a Ctrl-Z inside a record ends its line and the file",
+         ":0100000011\x1a" "EE\r\n:00000001FF",
+         ErrorRows(1, 13, "\n", "Format error: Unexpected end of line found.", kAbort, 1),
+         {{0x0000, {0x11}}},
          true},
         {"data cut short after good records",
          ":0100000011EE\n:02000100AA",

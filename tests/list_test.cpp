@@ -257,12 +257,32 @@ TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
     fs::create_directory("dir.lst");
     List(" 100 >>dir");
     EXPECT_EQ(Row(1), "Problem writing file: 'dir.lst'  (Err #75: Path/File access error)");
+    // A device in place of the file (through a link): refused before any write.
+    fs::create_symlink("/dev/null", "null.lst");
+    List(" 100 >null");
+    EXPECT_EQ(Row(1), "Problem writing file: 'null.lst'  (Err #75: Path/File access error)");
+    EXPECT_EQ(fs::read_symlink("null.lst"), "/dev/null");
     // The data cannot be written out: the failure shows when the file is closed.
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", "full.lst");
-    List(" 100 >full");
-    EXPECT_EQ(Row(1), "Problem writing file: 'full.lst'  (Err #61: Disk full)");
+    fs::create_directory("disk");
+    Harness::FullDisk disk(folder / "disk");
+    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
+    Harness::FullDisk::Fill(folder / "disk", 0);
+    List(" 100 >disk/full");
+    EXPECT_EQ(Row(1), "Problem writing file: 'disk/full.lst'  (Err #61: Disk full)");
     EXPECT_EQ(Row(2), "");
+}
+
+// The message is printed in two pieces, so that with a long name the second
+// piece starts a row of its own rather than wrapping at the row's end.
+TEST_F(ListTest, TheMessageOfALongNameStartsARowOfItsOwn) {
+    const std::string name(80, 'n');
+    List(" 100 >" + name);
+    EXPECT_EQ(Row(1), "Output");
+    EXPECT_EQ(Row(2), " 16 disassembled lines to file " + name + ".lst");
+    List(" 100 107 >>" + name);
+    EXPECT_EQ(Row(1), "Appended");
+    EXPECT_EQ(Row(2), " 8 disassembled bytes to file " + name + ".lst");
+    EXPECT_EQ(Row(3), "");
 }
 
 TEST_F(ListTest, RepeatContinuesTheListingInPlaceOfThePrompt) {

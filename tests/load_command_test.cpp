@@ -2,6 +2,7 @@
 // the clipboard, line ends, large loads, round trips with FS and srec_cat,
 // and screen scenarios through the headless driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,10 +126,12 @@ TEST_F(LoadCommandTest, FailedOpens) {
         int16_t error;
     };
     fs::create_directory("DIR.HEX");
+    fs::create_symlink("/dev/null", "NULL.HEX");
     const std::vector<Case> cases = {
         {"a missing file", "I NONE", "NONE.HEX", 53},
         {"a folder", "I DIR", "DIR.HEX", 75},
-        {"a missing folder", "H NOSUCH/PROG", "NOSUCH/PROG.HH", 53},
+        {"a device", "I NULL", "NULL.HEX", 75},
+        {"a missing folder", "H NOSUCH/PROG", "NOSUCH/PROG.HH", 76},
         {"no name", "D", ".DEC", 53},
     };
     for (const Case& c : cases) {
@@ -147,6 +150,45 @@ TEST_F(LoadCommandTest, FailedOpens) {
         EXPECT_EQ(Console::CurrentBackground(), 1);
         EXPECT_FALSE(FileTable::IsOpen(kProgramFile));
     }
+}
+
+// A line that cannot be read (here one too long to hold) ends the load with
+// the failure line of a file that cannot be opened: no tone, the bytes of the
+// lines before it stored, the file closed and the error number kept.
+TEST_F(LoadCommandTest, ALineThatCannotBeReadEndsTheLoad) {
+    struct Case {
+        std::string letter, file, firstLine;
+    };
+    const std::vector<Case> cases = {
+        {"I", "LONG.HEX", ":0100000011EE"},
+        {"H", "LONG.HH", "11"},
+        {"D", "LONG.DEC", "17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Harness::WriteFile(c.file, c.firstLine + "\r\n");
+        fs::resize_file(c.file, c.firstLine.size() + 2 + TextFile::kMaxLineLength + 1);  // a line of NUL bytes
+        EXPECT_EQ(FL(c.letter + " LONG"),
+                  std::vector<std::string>{"Problem loading file: '" + c.file + "'  (Err #7: Out of memory)"});
+        ExpectMemory({{0x0000, {0x11}}});
+        EXPECT_EQ(errorNumber, 7);
+        EXPECT_EQ(Harness::ErrorToneCount(), 0);
+        EXPECT_FALSE(FileTable::IsOpen(kProgramFile));
+        EXPECT_EQ(Console::CurrentForeground(), 7);
+    }
+}
+
+// A Ctrl-Z ends a file (see the readers' tables), but on the clipboard it
+// is a character like any other: here a line of its own, a comment to FL I.
+TEST_F(LoadCommandTest, TheClipboardHasNoEndMarker) {
+    const std::string text = ":0100000011EE\r\n\x1a\r\n:0100010022DC\r\n";
+    EXPECT_EQ(FLClipboard("I <<<", text),
+              (std::vector<std::string>{"Warning: Non-colon at start of line, line treated as comment:", "   \u2192",
+                                        "", SuccessRow(2, "0000", "0001")}));
+    ExpectMemory({{0x0000, {0x11, 0x22}}});
+    Harness::WriteFile("PROG.HEX", text);
+    EXPECT_EQ(FL("I PROG"), std::vector<std::string>{SuccessRow(1, "0000", "0000")});
+    ExpectMemory({{0x0000, {0x11}}});
 }
 
 TEST_F(LoadCommandTest, AnEarlierErrorDoesNotFailTheLoad) {
@@ -349,6 +391,46 @@ TEST_F(LoadCommandTest, ScreenOfAFailedLoad) {
     for (int row = 41; row <= 45; ++row) EXPECT_EQ(lines[size_t(50 + row)].substr(0, 2), "40") << row;
     EXPECT_EQ(lines[50 + 46].substr(0, 2), "70");
     EXPECT_EQ(lines[100], "tone 261.63 Hz 0.250 s sounding 0.21875 s volume 0.25");
+}
+
+// AddressSanitizer's shadow memory cannot live under a limit of the address space.
+#ifdef __SANITIZE_ADDRESS__
+const std::string kMemoryLimit;
+#else
+const std::string kMemoryLimit = "ulimit -v 4000000; ";
+#endif
+
+// FL, IF and L on what is no regular file: a FIFO, whose open would wait for
+// a writer, and a link to /dev/zero, whose reads never end, are refused at
+// once with Err #75, and the session goes on. The driver runs under a time
+// limit (and a memory limit), so that a regression fails here rather than
+// hang the tests or take the machine's memory.
+TEST_F(LoadCommandTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    for (const std::string name : {"FIFO.HEX", "FIFO.PRG", "fifo.lst"}) ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    for (const std::string name : {"ZERO.HEX", "ZERO.PRG", "zero.lst"}) fs::create_symlink("/dev/zero", name);
+    const std::string refused = "  (Err #75: Path/File access error)";
+    struct Case {
+        std::string command, row;
+    };
+    const std::vector<Case> cases = {
+        {"FLI FIFO", "Problem loading file: 'FIFO.HEX'" + refused},
+        {"IF0 FIFO", "Problem loading file: 'FIFO.PRG'" + refused},
+        {"L 0 >FIFO", "Problem writing file: 'fifo.lst'" + refused},
+        {"FLI ZERO", "Problem loading file: 'ZERO.HEX'" + refused},
+        {"IF0 ZERO", "Problem loading file: 'ZERO.PRG'" + refused},
+        {"L 0 >ZERO", "Problem writing file: 'zero.lst'" + refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        int exitCode = -1;
+        const std::vector<std::string> lines =
+            Lines(Harness::RunDriverWith(kMemoryLimit + "timeout 10 ", "", c.command + "\nD0\n", &exitCode));
+        EXPECT_EQ(exitCode, 0);
+        ASSERT_EQ(lines.size(), 50u);
+        EXPECT_EQ(lines[44], ">" + c.command);
+        EXPECT_EQ(lines[45], c.row);
+        EXPECT_EQ(lines[46], ">D0");
+    }
 }
 
 // A clipboard load through the command loop: the panel shows the new code,

@@ -78,8 +78,10 @@ void LoadTest::CheckTextCases(const std::string& letter, const std::string& exte
     for (const TextCase& c : cases) {
         const bool failed = c.rows.size() > 1;
         for (bool fromClipboard : {false, true}) {
-            // The clipboard loads from 0000, and its text loses surrounding blanks.
-            if (fromClipboard && (!c.start.empty() || Trim(c.text) != c.text)) continue;
+            // The clipboard loads from 0000, its text loses surrounding blanks,
+            // and only a file ends at a Ctrl-Z.
+            if (fromClipboard && (!c.start.empty() || Trim(c.text) != c.text || c.text.find('\x1a') != std::string::npos))
+                continue;
             SCOPED_TRACE(c.what + (fromClipboard ? " (clipboard)" : " (file)"));
             std::vector<std::string> rows;
             if (fromClipboard) {

@@ -1,5 +1,10 @@
 // Platform text and file operations as the system relies on them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/runtime_errors.h"
 #include "platform/text_conversions.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -127,9 +133,109 @@ TEST_F(PlatformTest, ReadLineEndsAtEveryLineEndAndKeepsOtherBytes) {
     EXPECT_EQ(lastError, 62);
 }
 
+// Ctrl-Z ends a file wherever it stands; lines and line ends that straddle
+// the reader's buffer read as any others.
+TEST_F(PlatformTest, ReadLineStopsAtCtrlZAndAcrossTheBuffer) {
+    const size_t buffer = 65536;  // what the reader holds at a time
+    const std::string a(buffer - 1, 'a');
+    struct Case {
+        std::string what, text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"after a line end", "a\r\nb\r\n\x1a" "c\r\n", {"a", "b"}},
+        {"in a line", "a\r\nb\x1a" "c\r\nd", {"a", "b"}},
+        {"first", "\x1a" "abc", {}},
+        {"between CR and LF", "ab\r\x1a\n", {"ab"}},
+        {"after a NUL", std::string("x\0y\x1az", 5), {std::string("x\0y", 3)}},
+        {"CR LF across the buffer's end", a + "\r\nb", {a, "b"}},
+        {"CR CR across the buffer's end", a + "\r\r" + a + "\r", {a, "", a}},
+        {"LF CR across the buffer's end", a + "\n\r" + a + "\n", {a, a}},
+        {"Ctrl-Z first in the second buffer", a + "b\x1a" "c", {a + "b"}},
+        {"a line over three buffers", a + a + a + "\nz", {a + a + a, "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw("lines.txt", c.text);
+        lastError = 0;
+        FileTable::Open(Path("lines.txt"), FileTable::Mode::Input, 1);
+        std::vector<std::string> lines;
+        while (!TextFile::IsAtEnd(1)) lines.push_back(TextFile::ReadLine(1));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(lastError, 0);
+        EXPECT_EQ(TextFile::ReadLine(1), "");
+        EXPECT_EQ(lastError, 62);
+        FileTable::Close(1);
+    }
+}
+
+// A line longer than the bound is refused with error 7 and ends the file;
+// one of exactly the bound is read.
+TEST_F(PlatformTest, ALineTooLongToHoldFailsTheRead) {
+    for (size_t extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        WriteRaw("long.txt", "ok\r\n");
+        std::filesystem::resize_file(Path("long.txt"), 4 + TextFile::kMaxLineLength + extra);  // NUL bytes
+        std::ofstream(Path("long.txt"), std::ios::binary | std::ios::app) << "\nnext";
+        lastError = 0;
+        FileTable::Open(Path("long.txt"), FileTable::Mode::Input, 1);
+        EXPECT_EQ(TextFile::ReadLine(1), "ok");
+        const std::string line = TextFile::ReadLine(1);
+        if (extra == 0) {
+            EXPECT_EQ(line, std::string(TextFile::kMaxLineLength, '\0'));
+            EXPECT_EQ(TextFile::ReadLine(1), "next");
+            EXPECT_EQ(lastError, 0);
+        } else {
+            EXPECT_EQ(line, "");
+            EXPECT_EQ(lastError, 7);
+        }
+        EXPECT_TRUE(TextFile::IsAtEnd(1));
+        FileTable::Close(1);
+    }
+}
+
+// What is not a regular file is refused by the open itself, in every mode,
+// and the open does not wait: here the test holds the FIFO open for reading
+// and writing, so that no open of it could wait even if one tried.
+TEST_F(PlatformTest, WhatIsNotARegularFileIsRefused) {
+    std::filesystem::create_symlink("/dev/null", folder / "null.txt");
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    const int fifoHeld = open(Path("fifo").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifoHeld, 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Path("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        std::string name;
+        FileTable::Mode mode;
+    };
+    const std::vector<Case> cases = {
+        {"null.txt", FileTable::Mode::Input},  {"null.txt", FileTable::Mode::Output},
+        {"null.txt", FileTable::Mode::Append}, {"fifo", FileTable::Mode::Output},
+        {"fifo", FileTable::Mode::Append},     {"socket", FileTable::Mode::Input},
+        {"socket", FileTable::Mode::Output},   {"", FileTable::Mode::Input},  // the folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " mode " + std::to_string(int(c.mode)));
+        lastError = 0;
+        FileTable::Open(c.name.empty() ? folder.string() : Path(c.name), c.mode, 1);
+        EXPECT_EQ(lastError, 75);
+        EXPECT_FALSE(FileTable::IsOpen(1));
+    }
+    close(socketFd);
+    close(fifoHeld);
+}
+
 TEST_F(PlatformTest, OpenFailuresRaiseTheirNumbers) {
     FileTable::Open(Path("missing.txt"), FileTable::Mode::Input, 1);
     EXPECT_EQ(lastError, 53);
+    lastError = 0;
+    FileTable::Open(Path("nofolder/x.txt"), FileTable::Mode::Input, 1);
+    EXPECT_EQ(lastError, 76);
     lastError = 0;
     FileTable::Open(Path("nofolder/x.txt"), FileTable::Mode::Output, 1);
     EXPECT_EQ(lastError, 76);
@@ -200,10 +306,11 @@ TEST_F(PlatformTest, NewNamesResolveInTheirFoldersAsTheyExist) {
     EXPECT_EQ(FileSystem::ResolvePath("NEW.HEX"), "NEW.HEX");
 }
 
-// A device that is always full: each of write, flush and close reports it
-// as a full disk rather than as a device error.
-TEST_F(PlatformTest, WritesOnAFullDeviceReportDiskFull) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing";
+// A full disk: each of write, flush and close reports it as a full disk
+// rather than as a device error.
+TEST_F(PlatformTest, WritesOnAFullDiskReportDiskFull) {
+    Harness::FullDisk disk(folder);
+    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
     struct Case {
         std::string what;
         std::function<void()> step;
@@ -219,10 +326,11 @@ TEST_F(PlatformTest, WritesOnAFullDeviceReportDiskFull) {
              FileTable::Close(1);
          }},
     };
+    Harness::FullDisk::Fill(folder, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lastError = 0;
-        FileTable::Open("/dev/full", FileTable::Mode::Output, 1);
+        FileTable::Open(Path("out.txt"), FileTable::Mode::Output, 1);
         ASSERT_EQ(lastError, 0);
         c.step();
         EXPECT_EQ(lastError, 61);
