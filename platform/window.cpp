@@ -31,6 +31,7 @@
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"
+#include "platform/program.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
 
@@ -193,6 +194,10 @@ void LogicThread(void (*logic)()) {
     try {
         logic();
     } catch (...) {
+        // Nothing is meant to leave the logic. Should something, it is named on
+        // standard error and the process ends at once, from this thread: the
+        // window thread must not run destructors under it.
+        Program::EndOnUncaughtException("vantrel");
     }
     HookEndProgram();
 }
