@@ -34,6 +34,7 @@
 #include "platform/program.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
+#include "platform/x11_errors.h"
 
 namespace {
 
@@ -662,6 +663,8 @@ void OnEvent(const SDL_Event& event) {
 }
 
 bool OpenWindow() {
+    // Before SDL's video starts, so that SDL's own X error handler hands errors on to these.
+    X11::EndProcessOnErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // On X11 the window surface is shared memory that takes the changed
     // rectangles as they are. SDL would otherwise put a GPU texture behind it
