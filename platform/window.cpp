@@ -626,6 +626,30 @@ void OnKeyUp(const SDL_KeyboardEvent& event) {
     heldKeys.erase(it);
 }
 
+// Whether the logic sees an Alt key held: its press went out and its release
+// has not.
+bool AltHeld() { return heldKeys.contains(SDL_SCANCODE_LALT) || heldKeys.contains(SDL_SCANCODE_RALT); }
+
+// A close request. On a desktop the window manager takes Alt+F4 for itself and
+// sends a close request instead of the key; with Alt held, the request is that
+// key (Alt+F4 flips EF4), so the logic gets what the key itself would give: the
+// F4 press, its typed entry and its release, all with Alt held. The window
+// stays. Any other close request (the title bar's button, the window menu)
+// ends the system at once.
+void OnCloseRequest() {
+    if (!AltHeld()) Shutdown();
+    SDL_KeyboardEvent key{};
+    key.type = SDL_KEYDOWN;
+    key.state = SDL_PRESSED;
+    key.keysym.scancode = SDL_SCANCODE_F4;
+    key.keysym.sym = SDLK_F4;
+    key.keysym.mod = Uint16(SDL_GetModState() | KMOD_LALT);
+    OnKeyDown(key);
+    key.type = SDL_KEYUP;
+    key.state = SDL_RELEASED;
+    OnKeyUp(key);
+}
+
 void OnTextInput(const SDL_TextInputEvent& event) {
     if (suppressText) return;
     const std::string typed = Cp437::FromUtf8(event.text);
@@ -649,7 +673,7 @@ void OnEvent(const SDL_Event& event) {
             FlushPending();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAllKeys(); break;
-                case SDL_WINDOWEVENT_CLOSE: Shutdown();
+                case SDL_WINDOWEVENT_CLOSE: OnCloseRequest(); break;
                 // The window lost its content or its size changed (full screen).
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -665,6 +689,10 @@ void OnEvent(const SDL_Event& event) {
 bool OpenWindow() {
     // Before SDL's video starts, so that SDL's own X error handler hands errors on to these.
     X11::EndProcessOnErrors();
+    // A close request comes as the window's close event alone, without a quit
+    // event after it, so that one taken for Alt+F4 leaves nothing to undo. A
+    // quit event still comes from SIGINT and SIGTERM, and ends the system.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // On X11 the window surface is shared memory that takes the changed
     // rectangles as they are. SDL would otherwise put a GPU texture behind it
