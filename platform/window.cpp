@@ -590,6 +590,10 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
 
+    // A held F1-F8 is one press. Its repeats would bring typed entries without
+    // key events, and only an event lets the function-key poll empty the
+    // typed-key buffer: the line editor would get the key.
+    if (repeat && scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F8) return;
     // Extended keys and the control keys type what the key table gives.
     const PcKeys::Key* key = WindowKeys::KeyOf(scancode, keycode, (mod & KMOD_NUM) != 0);
     if (key && !PcKeys::IsCharacterKey(*key)) {
