@@ -12,6 +12,7 @@
 #include "monitor/monitor.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "text/text.h"
 
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
         // Keys still to come mean the program ran on without asking for one.
         stalled = !Headless::ScriptUsedUp();
     } catch (const Headless::ProgramEnded&) {
+    } catch (...) {
+        // Nothing else is meant to leave the monitor. The backend's own thread
+        // still runs, so the process ends without running destructors.
+        Program::EndOnUncaughtException("vantrel-script");
     }
 
     std::cout << Headless::ScreenText();

@@ -1,6 +1,8 @@
 #include "platform/program.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -20,6 +22,21 @@ void End() {
     Keyboard::WaitKey();
     Backend::Current().endProgram();
     std::_Exit(0);
+}
+
+void EndOnUncaughtException(const char* programName) {
+    // The text points into the exception object, which the handler keeps
+    // alive; nothing is allocated, so even a failed allocation is reported.
+    const char* what = "an exception that is not a std::exception";
+    try {
+        throw;
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s: ended by an unexpected exception: %s\n", programName, what);
+    std::fflush(stderr);
+    std::_Exit(kUncaughtExceptionStatus);
 }
 
 }  // namespace Program

@@ -31,8 +31,10 @@
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"
+#include "platform/program.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
+#include "platform/x11_errors.h"
 
 namespace {
 
@@ -193,6 +195,10 @@ void LogicThread(void (*logic)()) {
     try {
         logic();
     } catch (...) {
+        // Nothing is meant to leave the logic. Should something, it is named on
+        // standard error and the process ends at once, from this thread: the
+        // window thread must not run destructors under it.
+        Program::EndOnUncaughtException("vantrel");
     }
     HookEndProgram();
 }
@@ -584,6 +590,10 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
 
+    // A held F1-F8 is one press. Its repeats would bring typed entries without
+    // key events, and only an event lets the function-key poll empty the
+    // typed-key buffer: the line editor would get the key.
+    if (repeat && scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F8) return;
     // Extended keys and the control keys type what the key table gives.
     const PcKeys::Key* key = WindowKeys::KeyOf(scancode, keycode, (mod & KMOD_NUM) != 0);
     if (key && !PcKeys::IsCharacterKey(*key)) {
@@ -620,6 +630,30 @@ void OnKeyUp(const SDL_KeyboardEvent& event) {
     heldKeys.erase(it);
 }
 
+// Whether the logic sees an Alt key held: its press went out and its release
+// has not.
+bool AltHeld() { return heldKeys.contains(SDL_SCANCODE_LALT) || heldKeys.contains(SDL_SCANCODE_RALT); }
+
+// A close request. On a desktop the window manager takes Alt+F4 for itself and
+// sends a close request instead of the key; with Alt held, the request is that
+// key (Alt+F4 flips EF4), so the logic gets what the key itself would give: the
+// F4 press, its typed entry and its release, all with Alt held. The window
+// stays. Any other close request (the title bar's button, the window menu)
+// ends the system at once.
+void OnCloseRequest() {
+    if (!AltHeld()) Shutdown();
+    SDL_KeyboardEvent key{};
+    key.type = SDL_KEYDOWN;
+    key.state = SDL_PRESSED;
+    key.keysym.scancode = SDL_SCANCODE_F4;
+    key.keysym.sym = SDLK_F4;
+    key.keysym.mod = Uint16(SDL_GetModState() | KMOD_LALT);
+    OnKeyDown(key);
+    key.type = SDL_KEYUP;
+    key.state = SDL_RELEASED;
+    OnKeyUp(key);
+}
+
 void OnTextInput(const SDL_TextInputEvent& event) {
     if (suppressText) return;
     const std::string typed = Cp437::FromUtf8(event.text);
@@ -643,7 +677,7 @@ void OnEvent(const SDL_Event& event) {
             FlushPending();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAllKeys(); break;
-                case SDL_WINDOWEVENT_CLOSE: Shutdown();
+                case SDL_WINDOWEVENT_CLOSE: OnCloseRequest(); break;
                 // The window lost its content or its size changed (full screen).
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -657,6 +691,12 @@ void OnEvent(const SDL_Event& event) {
 }
 
 bool OpenWindow() {
+    // Before SDL's video starts, so that SDL's own X error handler hands errors on to these.
+    X11::EndProcessOnErrors();
+    // A close request comes as the window's close event alone, without a quit
+    // event after it, so that one taken for Alt+F4 leaves nothing to undo. A
+    // quit event still comes from SIGINT and SIGTERM, and ends the system.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // On X11 the window surface is shared memory that takes the changed
     // rectangles as they are. SDL would otherwise put a GPU texture behind it

@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/program.h"
 #include "platform/runtime_errors.h"
 #include "platform/text_conversions.h"
 #include "tests/harness.h"
@@ -335,6 +338,40 @@ TEST_F(PlatformTest, WritesOnAFullDiskReportDiskFull) {
         c.step();
         EXPECT_EQ(lastError, 61);
         FileTable::CloseAll();
+    }
+}
+
+// The last-resort catch of a main routine: the exception is named on standard
+// error, nothing else is written there (no destructor runs, so a static one
+// that would speak stays silent) and the process ends with its status.
+TEST(ProgramEndDeathTest, AnUncaughtExceptionIsNamedAndEndsTheProcessAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct SpeaksWhenDestroyed {
+        ~SpeaksWhenDestroyed() { std::fputs("a destructor ran\n", stderr); }
+    };
+    struct Case {
+        std::string what;
+        std::function<void()> raise;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a std::exception", [] { throw std::runtime_error("the disk caught fire"); },
+         "^demo: ended by an unexpected exception: the disk caught fire\n$"},
+        {"anything else", [] { throw 42; },
+         "^demo: ended by an unexpected exception: an exception that is not a std::exception\n$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                static SpeaksWhenDestroyed watcher;
+                try {
+                    c.raise();
+                } catch (...) {
+                    Program::EndOnUncaughtException("demo");
+                }
+            },
+            ::testing::ExitedWithCode(Program::kUncaughtExceptionStatus), c.message);
     }
 }
 
