@@ -11,10 +11,10 @@
 
 namespace {
 
-// Applies the rules to one key event other than 0. Kept out of line so that
-// the poll after every instruction, which nearly always finds no event, is
-// only the queue check.
-[[gnu::noinline]] void ApplyFunctionKeyEvent(int32_t event) {
+// Applies the rules to one key event other than 0; false when it is no
+// function key's. Kept out of line so that the poll after every instruction,
+// which nearly always finds no event, is only the queue check.
+[[gnu::noinline]] bool ApplyFunctionKeyEvent(int32_t event) {
     const int64_t code = event < 0 ? -int64_t(event) : int64_t(event);
     int16_t n = 0;
     for (int16_t i = 1; i <= 8; ++i) {
@@ -23,7 +23,7 @@ namespace {
             break;
         }
     }
-    if (n == 0) return;
+    if (n == 0) return false;
 
     // The modifier queries have no side effects, so they are made only for a
     // function key, the one case whose outcome they decide.
@@ -47,19 +47,26 @@ namespace {
         ToggleSwitch(n);
         acted = true;
     }
-    if (acted) {
-        // The function key itself, and whatever else was typed ahead, never reaches a reader.
-        while (!Keyboard::PollKey().empty()) {
-        }
-    }
+    // The function key's own typed entry never reaches a reader; keys typed
+    // before or after it reach theirs in order.
+    if (acted) Keyboard::DropEntryOfLastEvent();
+    return true;
 }
 
 }  // namespace
 
+// Passes over the events of other keys, which no rule concerns (the held-key
+// state moves on with them), so that a function key acts at once however
+// many keys were typed before it; takes at most one function key's event, so
+// that a quick press and release during a run keeps its flag on for at least
+// one instruction.
 void PollFunctionKeys() {
-    const int32_t event = Keyboard::PollKeyEvent();
-    if (event != 0) [[unlikely]]
-        ApplyFunctionKeyEvent(event);
+    for (;;) {
+        const int32_t event = Keyboard::PollKeyEvent();
+        if (event == 0) [[likely]]
+            return;
+        if (ApplyFunctionKeyEvent(event)) return;
+    }
 }
 
 void SetEfFlag(int16_t n, int16_t value, int16_t toggle) {

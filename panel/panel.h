@@ -28,7 +28,8 @@ void DrawSwitches(uint8_t value);
 void AdvanceSpinner(int16_t step, int16_t row, int16_t column);
 void AdvanceLargeSpinner(int16_t step, int16_t row, int16_t column);
 
-// Function keys: at most one key event per call.
+// Function keys: passes over other keys' events and applies at most one
+// function key's event per call.
 void PollFunctionKeys();
 void SetEfFlag(int16_t n, int16_t value, int16_t toggle);
 void ToggleSwitch(int16_t n);

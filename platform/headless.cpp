@@ -24,6 +24,7 @@ struct Item {
     int waitMs = 0;
     std::string typed;
     std::vector<int32_t> events;
+    int32_t pressCode = 0;  // the press among the events that the typed entry comes with
 };
 
 std::deque<Item> script;
@@ -109,8 +110,16 @@ void Deliver() {
     if (!script.empty() && !script.front().isWait) {
         Item item = script.front();
         script.pop_front();
-        if (!item.typed.empty()) Keyboard::PushTyped(item.typed);
-        for (int32_t e : item.events) Keyboard::PushEvent(e);
+        bool typed = item.typed.empty();
+        for (int32_t e : item.events) {
+            if (!typed && e == item.pressCode) {
+                Keyboard::PushPress(e, item.typed);
+                typed = true;
+            } else {
+                Keyboard::PushEvent(e);
+            }
+        }
+        if (!typed) Keyboard::PushTyped(item.typed);
     }
     ArmWaits();
 }
@@ -181,6 +190,7 @@ bool KeyItem(const std::string& name, char mod, int hold, Item& item) {
         item.typed = PcKeys::Entry(PcKeys::FormFor(*key, mod == 'S', ctrl, alt));
     else if (!ctrl && !alt)
         item.typed = name;
+    if (hold != -1) item.pressCode = code;
     if (hold == 1) {
         if (modifier) item.events.push_back(modifier);
         item.events.push_back(code);

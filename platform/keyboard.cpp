@@ -3,7 +3,10 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <algorithm>
 #include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -43,12 +46,32 @@ struct Ring {
 
 // A typed entry: a character in the low byte, or 0x100 plus a scan code for an extended key.
 Ring<uint16_t, kTypeAhead> typed;
-Ring<int32_t, kEventQueue> events;
+
+// Typed entries are numbered in the order they are pushed, from 0. An event
+// carries the number of the typed entry of the key press it belongs to, plus
+// one (0: that press typed nothing, or the event is no key's).
+struct Event {
+    int32_t code = 0;
+    uint64_t entry = 0;
+};
+Ring<Event, kEventQueue> events;
 
 // What arrived while a ring was full, oldest first. Only the producer touches
 // these, so the rings stay single-producer single-consumer.
 std::deque<uint16_t> typedHeldBack;
-std::deque<int32_t> eventsHeldBack;
+std::deque<Event> eventsHeldBack;
+
+// Producer side: how many typed entries were pushed, and the entry of each
+// key held down, by its event code, for its release.
+uint64_t typedPushed = 0;
+std::unordered_map<int32_t, uint64_t> pressEntries;
+
+// Consumer side: how many typed entries left the buffer, the entry of the
+// last event handed out, and the entries to drop as they come up (rarely
+// more than one, in ascending order).
+uint64_t typedTaken = 0;
+uint64_t lastEventEntry = 0;
+std::vector<uint64_t> entriesToDrop;
 
 // Moves held-back entries into their ring while it has room; true when none is left.
 template <typename T, size_t Capacity>
@@ -81,6 +104,15 @@ bool* HeldSlot(int32_t code) {
     return nullptr;
 }
 
+// Whether the typed entry with this number is one to drop; forgets the
+// numbers it has passed.
+bool SkipDropped(uint64_t number) {
+    auto passed = std::upper_bound(entriesToDrop.begin(), entriesToDrop.end(), number);
+    const bool drop = passed != entriesToDrop.begin() && *(passed - 1) == number;
+    entriesToDrop.erase(entriesToDrop.begin(), passed);
+    return drop;
+}
+
 }  // namespace
 
 namespace Queue {
@@ -93,18 +125,24 @@ bool lastPollEmpty = true;
 
 std::string TakeTyped() {
     uint16_t entry;
-    lastPollEmpty = !typed.Pop(entry);
-    if (lastPollEmpty) return std::string();
-    typedWaiting.fetch_sub(1, std::memory_order_relaxed);
+    for (;;) {
+        lastPollEmpty = !typed.Pop(entry);
+        if (lastPollEmpty) return std::string();
+        typedWaiting.fetch_sub(1, std::memory_order_relaxed);
+        const uint64_t number = typedTaken++;
+        if (entriesToDrop.empty() || !SkipDropped(number)) break;
+    }
     if (entry & 0x100) return std::string{'\0', char(entry & 0xFF)};
     return std::string(1, char(entry & 0xFF));
 }
 
 int32_t TakeEvent() {
-    int32_t code;
-    if (!events.Pop(code)) return 0;
+    Event event;
+    if (!events.Pop(event)) return 0;
     eventsWaiting.fetch_sub(1, std::memory_order_relaxed);
+    const int32_t code = event.code;
     if (bool* slot = HeldSlot(code < 0 ? -code : code)) *slot = code > 0;
+    lastEventEntry = event.entry;
     return code;
 }
 
@@ -113,6 +151,14 @@ int32_t TakeEvent() {
 bool IsKeyDown(int32_t code) {
     bool* slot = HeldSlot(code);
     return slot && *slot;
+}
+
+void DropEntryOfLastEvent() {
+    if (lastEventEntry == 0) return;
+    const uint64_t number = lastEventEntry - 1;
+    if (number < typedTaken) return;  // read already
+    auto at = std::lower_bound(entriesToDrop.begin(), entriesToDrop.end(), number);
+    if (at == entriesToDrop.end() || *at != number) entriesToDrop.insert(at, number);
 }
 
 std::string WaitKey() {
@@ -125,7 +171,10 @@ std::string WaitKey() {
 
 void Flush() {
     uint16_t entry;
-    while (typed.Pop(entry)) Queue::typedWaiting.fetch_sub(1, std::memory_order_relaxed);
+    while (typed.Pop(entry)) {
+        Queue::typedWaiting.fetch_sub(1, std::memory_order_relaxed);
+        ++typedTaken;
+    }
     // Events still update the held-key table so that it stays in step.
     while (PollKeyEvent() != 0) {
     }
@@ -135,12 +184,31 @@ bool PushTyped(const std::string& entry) {
     if (entry.empty()) return false;
     uint16_t value = entry[0] == '\0' && entry.size() > 1 ? uint16_t(0x100 | uint8_t(entry[1])) : uint8_t(entry[0]);
     PushInOrder(value, typedHeldBack, typed, Queue::typedWaiting);
+    ++typedPushed;
     return true;
 }
 
 bool PushEvent(int32_t code) {
-    PushInOrder(code, eventsHeldBack, events, Queue::eventsWaiting);
+    Event event{code, 0};
+    // A release carries the entry of its press.
+    auto press = pressEntries.find(code < 0 ? -code : code);
+    if (press != pressEntries.end()) {
+        if (code < 0) event.entry = press->second;
+        pressEntries.erase(press);
+    }
+    PushInOrder(event, eventsHeldBack, events, Queue::eventsWaiting);
     return true;
+}
+
+void PushPress(int32_t code, const std::string& entry) {
+    if (entry.empty()) {
+        PushEvent(code);
+        return;
+    }
+    const Event event{code, typedPushed + 1};
+    PushInOrder(event, eventsHeldBack, events, Queue::eventsWaiting);
+    pressEntries[code] = event.entry;
+    PushTyped(entry);
 }
 
 bool PushHeldBack() {
@@ -159,6 +227,9 @@ void Reset() {
     events.Drain();
     typedHeldBack.clear();
     eventsHeldBack.clear();
+    typedPushed = typedTaken = lastEventEntry = 0;
+    pressEntries.clear();
+    entriesToDrop.clear();
     Queue::typedWaiting.store(0);
     Queue::eventsWaiting.store(0);
     std::memset(held.data(), 0, sizeof held);  // one pass over the 64 KB table

@@ -56,6 +56,12 @@ inline int32_t PollKeyEvent() {
 }
 // Whether the key with this event code is held, as of the last event handed out.
 bool IsKeyDown(int32_t code);
+// The typed entry of the key press that the last event handed out belongs to
+// (a press, or the release of that press) never reaches PollKey: taken out of
+// the typed-key buffer if it waits there, or as soon as it arrives. Every
+// other typed key stays where it is. Nothing happens when that press typed
+// nothing or its entry has been read already.
+void DropEntryOfLastEvent();
 // Waits for a typed key and returns it.
 std::string WaitKey();
 // Drops every typed key and event waiting in the queues. (Keys the console
@@ -63,10 +69,16 @@ std::string WaitKey();
 // waits, come in after.)
 void Flush();
 
-// Producer side, used by the backends: a typed entry and the events of one key.
-// False only for an empty entry; a key that finds its queue full is held back.
+// Producer side, used by the backends. A typed entry without an event of its
+// own (a key repeat); false only for an empty entry. An event: a press
+// without a typed entry, or a release. A key press with its typed entry ("" for
+// a key that types nothing): the event goes first, so that no reader takes the
+// entry before the press can be seen, and the press and its release remember
+// the entry for DropEntryOfLastEvent. A key that finds its queue full is held
+// back.
 bool PushTyped(const std::string& entry);
 bool PushEvent(int32_t code);
+void PushPress(int32_t code, const std::string& entry);
 // Moves held-back keys and events into their queues as far as there is room;
 // true when nothing is left held back. The producer calls it regularly.
 bool PushHeldBack();

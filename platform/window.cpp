@@ -518,16 +518,21 @@ int32_t pendingCode = 0;       // the unmodified key's character, 0 = take it fr
 bool pendingRepeat = false;    // an auto-repeat: typed entry only
 bool suppressText = false;     // the text of the last key event is not to be typed
 
-void PressEvent(SDL_Scancode scancode, int32_t code) {
-    if (code == 0) return;
-    Keyboard::PushEvent(code);
+// A key press with what it types ("" for nothing). A key without an event
+// code (a character the code page does not hold) only types.
+void PressKey(SDL_Scancode scancode, int32_t code, const std::string& typed) {
+    if (code == 0) {
+        Keyboard::PushTyped(typed);
+        return;
+    }
+    Keyboard::PushPress(code, typed);
     heldKeys[scancode] = code;
 }
 
 void FlushPending() {
     if (!pendingActive) return;
     pendingActive = false;
-    if (!pendingRepeat) PressEvent(pendingScancode, pendingCode);
+    if (!pendingRepeat) PressKey(pendingScancode, pendingCode, "");
 }
 
 void ReleaseAllKeys() {
@@ -548,9 +553,10 @@ int32_t ModifierCode(SDL_Scancode scancode) {
     }
 }
 
+// A key repeat types again and makes no event.
 void TypeAndPress(const std::string& typed, SDL_Scancode scancode, int32_t code, bool repeat) {
-    Keyboard::PushTyped(typed);
-    if (!repeat) PressEvent(scancode, code);
+    if (repeat) Keyboard::PushTyped(typed);
+    else PressKey(scancode, code, typed);
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& event) {
@@ -565,7 +571,7 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
     const bool shift = (mod & KMOD_SHIFT) != 0;
 
     if (int32_t modifier = ModifierCode(scancode)) {
-        if (!repeat) PressEvent(scancode, modifier);
+        if (!repeat) PressKey(scancode, modifier, "");
         return;
     }
     // Keys the console layer keeps for itself.
@@ -590,10 +596,7 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
 
-    // A held F1-F8 is one press. Its repeats would bring typed entries without
-    // key events, and only an event lets the function-key poll empty the
-    // typed-key buffer: the line editor would get the key.
-    if (repeat && scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F8) return;
+    if (repeat && !WindowKeys::KeepsRepeat(scancode, shift, ctrl, alt)) return;
     // Extended keys and the control keys type what the key table gives.
     const PcKeys::Key* key = WindowKeys::KeyOf(scancode, keycode, (mod & KMOD_NUM) != 0);
     if (key && !PcKeys::IsCharacterKey(*key)) {
@@ -659,11 +662,12 @@ void OnTextInput(const SDL_TextInputEvent& event) {
     const std::string typed = Cp437::FromUtf8(event.text);
     for (char c : typed) {
         if (uint8_t(c) < 32) continue;
-        Keyboard::PushTyped(std::string(1, c));
-        if (pendingActive) {
-            pendingActive = false;
-            if (!pendingRepeat) PressEvent(pendingScancode, pendingCode != 0 ? pendingCode : uint8_t(c));
-        }
+        // The first character is the pending key's; the press goes with it.
+        if (pendingActive && !pendingRepeat)
+            PressKey(pendingScancode, pendingCode != 0 ? pendingCode : uint8_t(c), std::string(1, c));
+        else
+            Keyboard::PushTyped(std::string(1, c));
+        pendingActive = false;
     }
 }
 

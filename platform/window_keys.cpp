@@ -60,4 +60,11 @@ const PcKeys::Key* KeyOf(SDL_Scancode scancode, SDL_Keycode keycode, bool numLoc
     return nullptr;
 }
 
+bool KeepsRepeat(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
+    if (scancode < SDL_SCANCODE_F1 || scancode > SDL_SCANCODE_F8) return true;
+    const int n = scancode - SDL_SCANCODE_F1 + 1;
+    const bool ruleTakesIt = shift || (n <= 4 && (alt || !ctrl));
+    return !ruleTakesIt;
+}
+
 }  // namespace WindowKeys

@@ -7,12 +7,15 @@
 # and that the keys reached the program. It holds F1 past the key repeat delay
 # in instruction entry (I 100) and checks that the dimmed default is still
 # shown; presses Alt+F4 twice and checks that the window stays and EF4 flips
-# each time; runs a loop and checks that Pause freezes it and the next key
-# lets it go on. Then it types a 100-character E line and an FS command at 200
-# keys a second, much faster than the line editor takes them, and checks that
-# the file FS saved holds exactly what the headless driver saves from the same
-# keys: every byte of the E line arrived and both commands ran. Last it ends
-# the program with Q, Enter and a key.
+# each time; types a line at about 19 keys a second and checks that F1 right
+# after it lights the EF1 lamp within half a second; holds F5 at the prompt
+# and checks that it stepped more than once; runs a loop and checks that Pause
+# freezes it and the next key lets it go on. Then it types a burst of E lines
+# with Shift+F1 and F1 between them and an FS command, and a 100-character E
+# line and an FS command, at 200 keys a second, much faster than the line
+# editor takes them, and checks that the files FS saved hold exactly what the
+# headless driver saves from the same keys: every key arrived and every
+# command ran. Last it ends the program with Q, Enter and a key.
 #
 # More sessions end the program in the other ways: Ctrl+Break during a run; a
 # close request without Alt; and, while FL loads a 20 MB file, the window
@@ -165,15 +168,9 @@ waitFor changed || fail "the screen did not change after ? and Enter (keys not r
 sleep 0.5
 promptShown || fail "the prompt row is blank after ? and Enter"
 
-# A held function key is one press: F1 held past the key repeat delay (660 ms
-# on this display) holds EF1 on and never reaches the line editor, whose
-# dimmed default stays.
-#
-# The function keys come before the typed-ahead lines, and the I line is typed
-# slowly with a moment after it: the line editor takes one key event a pass,
-# 30 a second, and every key makes two or more (its press, its release, Shift),
-# so after fast typing the events queue up. A function key's press queued
-# behind them would come after its typed entry had been taken.
+# A held F1 is one press: F1 held past the key repeat delay (660 ms on this
+# display) holds EF1 on and never reaches the line editor, whose dimmed
+# default stays.
 xdotool type --delay 200 "I 100"
 xdotool key Return
 waitFor dimmedDefaultShown || fail "I 100 shows no dimmed default on row 49"
@@ -196,6 +193,53 @@ for state in on off; do
 done
 xdotool getwindowname "$window" >/dev/null 2>&1 || fail "the window is gone after Alt+F4"
 
+# F1 keeps up with typing: right after a 67-character line typed at about 19
+# keys a second (xdotool presses Shift for each capital, so the line makes
+# some 200 key events), a held F1 lights its lamp within half a second. The
+# line is cleared with Ctrl+X.
+line="E100=AB CD EF 01 23 45 67 89 AB CD EF 01 23 45 67 89 AB CD EF 01 23"
+[ ${#line} -eq 67 ] || fail "the line is ${#line} characters, not 67"
+xdotool type --delay 52 "$line"
+# (The lamp is watched without a pause between screenshots, about 0.1 s each.)
+pressedAt=$(date +%s%N)
+xdotool keydown F1
+litAfterMs=""
+for _ in $(seq 150); do
+    if lampIs 1 on; then
+        litAfterMs=$((($(date +%s%N) - pressedAt) / 1000000))
+        break
+    fi
+done
+xdotool keyup F1
+[ -n "$litAfterMs" ] || fail "EF1 is not on while F1 is held after typing"
+echo "window-smoke: EF1 lit ${litAfterMs} ms after F1, right after a line typed at 19 keys a second"
+[ "$litAfterMs" -le 500 ] || fail "EF1 lit ${litAfterMs} ms after F1, more than 500 ms, after a line typed at 19 keys a second"
+waitFor lampIs 1 off || fail "EF1 is still on after F1 was let go"
+xdotool key ctrl+x
+
+# A held F5 steps once per key repeat: with every byte of memory STXD (73)
+# and X = 2, each step stores D (77) at R2 and moves R2 down, from 021F. F5
+# held for 1.5 s (the first repeat after 660 ms, then 25 a second) steps many
+# times. (The commands are typed at 25 keys a second, which the line editor
+# keeps up with: a step reads one typed key for the program, INP 3, so a key
+# still waiting when F5 steps would be taken.)
+for command in "CLM 73" "CLR" "RX=2" "R2=21F" "RDD=77"; do
+    xdotool type --delay 40 "$command"
+    xdotool key Return
+done
+sleep 1
+xdotool keydown F5
+sleep 1.5
+xdotool keyup F5
+sleep 1.5
+xdotool type --delay 40 "FSI STEPS 200 21F"
+xdotool key Return
+steppedSaved() { [ -s "$work/run/STEPS.HEX" ]; }
+waitFor steppedSaved || fail "no STEPS.HEX after F5 was held"
+steps=$(head -n 2 "$work/run/STEPS.HEX" | tr -d '\r' | cut -c 10-41 | fold -w 2 | grep -c 77)
+echo "window-smoke: F5 held for 1.5 s stepped $steps times"
+[ "$steps" -ge 2 ] || fail "F5 held for 1.5 s stepped $steps times, not once per key repeat"
+
 # Pause freezes a run; the next key (swallowed) lets it go on; Esc ends it.
 StartLoop
 xdotool key Pause
@@ -209,6 +253,28 @@ done
 xdotool key space
 waitFor spinnerMoved || fail "the run stayed paused after a key"
 xdotool key Escape
+
+# A burst with Shift+F1 and F1 between its lines: the function keys act while
+# the lines before them still wait, and take none of their keys, nor of the
+# lines after them. (It follows a run, whose polls leave no key event
+# waiting.)
+burstLines=("E100=11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 00" "E110=AA BB CC DD EE FF 01 02 03 04 05 06 07 08 09 0A"
+    "E120=12 34 56" "FSI BURST 100 122")
+xdotool type --delay 5 "${burstLines[0]}"
+xdotool key Return shift+F1
+xdotool type --delay 5 "${burstLines[1]}"
+xdotool key Return F1
+xdotool type --delay 5 "${burstLines[2]}"
+xdotool key Return
+xdotool type --delay 5 "${burstLines[3]}"
+xdotool key Return
+(cd "$work/driver" && printf '%s\n{Shift+F1}%s\n{F1}%s\n%s\n' "${burstLines[@]}" | "$driver" >/dev/null) ||
+    fail "the headless driver did not run the burst"
+[ -s "$work/driver/BURST.HEX" ] || fail "the headless driver saved no BURST.HEX"
+burstSaved() { [ -s "$work/run/BURST.HEX" ]; }
+waitFor burstSaved || fail "no BURST.HEX after the burst: keys after Shift+F1 or F1 were lost"
+cmp -s "$work/run/BURST.HEX" "$work/driver/BURST.HEX" ||
+    fail "BURST.HEX differs from the driver's: keys around Shift+F1 or F1 were lost ($(tr -d '\r' <"$work/run/BURST.HEX"))"
 
 # Typed ahead: 32 bytes in a 100-character E line (letters in both cases),
 # Enter, a second command and Enter, 5 ms apart.

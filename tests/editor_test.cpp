@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/state.h"
 #include "panel/editor.h"
 #include "platform/console.h"
 #include "platform/headless.h"
@@ -236,6 +237,45 @@ TEST_F(EditorTest, TerminatorSet) {
     terminators = escape;
     EXPECT_EQ(Edit("A\nB{Esc}"), "AB");
     EXPECT_EQ(terminators, escape);
+}
+
+// Keys pushed all at once, as the window leaves a burst of typing faster
+// than the editor's 30 passes a second take it: each key's press with its
+// typed entry, then its release; capitals and Shift+Fn inside Shift.
+void TypeBurst(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        const bool shifted = key.size() == 1 ? key[0] >= 'A' && key[0] <= 'Z' : key.rfind("Shift+", 0) == 0;
+        int32_t code = uint8_t(key[0]);
+        std::string entry = key;
+        if (key.size() > 1) {
+            const int n = key.back() - '0';  // "F1".."F8", "Shift+F1".."Shift+F8"
+            code = 15104 + 256 * (n - 1);
+            entry = std::string{'\0', char((shifted ? 83 : 58) + n)};
+        }
+        if (shifted) Keyboard::PushEvent(Keyboard::kLeftShift);
+        Keyboard::PushPress(code, entry);
+        Keyboard::PushEvent(-code);
+        if (shifted) Keyboard::PushEvent(-Keyboard::kLeftShift);
+    }
+}
+
+TEST_F(EditorTest, FunctionKeysInABurstOfTypingLoseNoKey) {
+    // Shift+F1 and F1 between typed keys act while the keys before them still
+    // wait, and only their own entries leave the buffer: every other key
+    // reaches the line, and Enter ends it.
+    inpPort[4] = 0x00;
+    efFlag[1] = 0;
+    TypeBurst({"E", "1", "0", "Shift+F1", "=", "a", "b", "F1", "C", "d", "\r"});
+    std::string result;
+    try {
+        result = EditLine("", "", terminators, 0);
+    } catch (const Headless::ScriptEnded&) {
+        ADD_FAILURE() << "the input did not end: Enter was lost";
+    }
+    EXPECT_EQ(result, "E10=abCd");
+    EXPECT_EQ(Row(kRow), ">E10=abCd");
+    EXPECT_EQ(inpPort[4], 0x80);
+    EXPECT_EQ(efFlag[1], 0);
 }
 
 TEST_F(EditorTest, ShadowDefault) {

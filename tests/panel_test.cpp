@@ -710,26 +710,109 @@ TEST_F(PanelTest, KeysThatDoNothingLeaveTheTypedKeys) {
     }
 }
 
-TEST_F(PanelTest, ActionEmptiesTheTypedKeys) {
-    ASSERT_TRUE(Keyboard::PushTyped("a"));
-    ASSERT_TRUE(Keyboard::PushTyped("b"));
-    ASSERT_TRUE(Keyboard::PushTyped(FTyped(1)));
-    Feed({F(1)});
-    EXPECT_EQ(Keyboard::PollKey(), "");
-    // A release acts too, and drains what came after the press.
-    ASSERT_TRUE(Keyboard::PushTyped("c"));
-    Feed({-F(1)});
-    EXPECT_EQ(Keyboard::PollKey(), "");
-    EXPECT_EQ(efFlag[1], 0);
+TEST_F(PanelTest, ARuleDropsTheFunctionKeysOwnEntryAlone) {
+    // Keys go in as the window sends them (a press carries its typed entry,
+    // the event ahead of it), many at once as fast typing leaves them; then
+    // the poll runs until every event is taken. What the readers get is every
+    // typed key but the entries of the function-key presses that a rule took.
+    enum Op { Press, Release, Poll, Read };
+    struct Step {
+        Op op;
+        int32_t code;
+        std::string entry;  // Press: the typed entry; Read: the key read
+    };
+    auto press = [](int32_t code, std::string entry = "") { return Step{Press, code, std::move(entry)}; };
+    auto release = [](int32_t code) { return Step{Release, code, ""}; };
+    const Step poll{Poll, 0, ""};
+    auto read = [](std::string key) { return Step{Read, 0, std::move(key)}; };
+    const int32_t shift = Keyboard::kLeftShift, alt = Keyboard::kLeftAlt, ctrl = Keyboard::kLeftCtrl;
+    const std::string shiftF1{'\0', char(84)}, altF2{'\0', char(105)}, ctrlF1{'\0', char(94)};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"keys before and after F1 stay",
+         {press('a', "a"), release('a'), press('b', "b"), press(F(1), FTyped(1)), press('c', "c"),
+          release('b'), release('c'), release(F(1)), press('d', "d"), release('d')},
+         {"a", "b", "c", "d"}},
+        {"Shift+F1 released drops the entry of its press",
+         {press('x', "x"), release('x'), press(shift), press(F(1), shiftF1), press('Y', "Y"),
+          release('Y'), release(F(1)), release(shift), press('z', "z"), release('z')},
+         {"x", "Y", "z"}},
+        {"Alt+F2 released drops the entry of its press",
+         {press(alt), press(F(2), altF2), release(F(2)), release(alt), press('y', "y")},
+         {"y"}},
+        {"a press entry read before its release acts: nothing else leaves",
+         {press(shift), press(F(1), shiftF1), poll, read(shiftF1), press('x', "x"), release('x'),
+          release(F(1)), release(shift)},
+         {"x"}},
+        {"Ctrl+F1 has no rule: its entry stays",
+         {press(ctrl), press(F(1), ctrlF1), release(F(1)), release(ctrl), press('q', "q")},
+         {ctrlF1, "q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keyboard::Reset();
+        for (int n = 1; n <= 4; ++n) efFlag[size_t(n)] = 0;
+        for (const Step& step : c.steps) {
+            switch (step.op) {
+                case Press: Keyboard::PushPress(step.code, step.entry); break;
+                case Release: Keyboard::PushEvent(-step.code); break;
+                case Poll: PollFunctionKeys(); break;
+                case Read: EXPECT_EQ(Keyboard::PollKey(), step.entry); break;
+            }
+        }
+        for (int i = 0; i < 20; ++i) PollFunctionKeys();
+        EXPECT_EQ(Keyboard::PollKeyEvent(), 0);
+        std::vector<std::string> left;
+        for (std::string key = Keyboard::PollKey(); !key.empty(); key = Keyboard::PollKey()) left.push_back(key);
+        EXPECT_EQ(left, c.left);
+    }
 }
 
-TEST_F(PanelTest, OneEventPerCall) {
-    ASSERT_TRUE(Keyboard::PushEvent(F(1)));
-    ASSERT_TRUE(Keyboard::PushEvent(-F(1)));
+TEST_F(PanelTest, AnEntryThatArrivesAfterItsEventIsDroppedOnArrival) {
+    // A full typed-key buffer holds the F1 entry back while its event is
+    // already taken: the entry is dropped when it moves in, the key behind it
+    // is not.
+    for (int i = 0; i < Keyboard::kTypeAhead; ++i) ASSERT_TRUE(Keyboard::PushTyped("z"));
+    Keyboard::PushPress(F(1), FTyped(1));
+    Keyboard::PushPress('q', "q");
     PollFunctionKeys();
-    EXPECT_EQ(efFlag[1], -1);  // the release waits for the next call
+    EXPECT_EQ(efFlag[1], -1);
+    int zs = 0;
+    for (std::string key = Keyboard::PollKey(); key == "z"; key = Keyboard::PollKey()) ++zs;
+    EXPECT_EQ(zs, Keyboard::kTypeAhead);
+    EXPECT_TRUE(Keyboard::PushHeldBack());
+    EXPECT_EQ(Keyboard::PollKey(), "q");
+    EXPECT_EQ(Keyboard::PollKey(), "");
+}
+
+TEST_F(PanelTest, PassesOverOtherKeysAndTakesOneFunctionKeyEventPerCall) {
+    // Other keys' events are passed over at once; of a quick F1 press and
+    // release, the press acts in one call and the release in the next.
+    for (int32_t e : {int32_t('a'), -int32_t('a'), Keyboard::kLeftShift, -Keyboard::kLeftShift, F(1), -F(1),
+                      int32_t('b'), -int32_t('b')})
+        ASSERT_TRUE(Keyboard::PushEvent(e));
+    PollFunctionKeys();
+    EXPECT_EQ(efFlag[1], -1);
+    EXPECT_FALSE(Keyboard::IsKeyDown(Keyboard::kLeftShift));
     PollFunctionKeys();
     EXPECT_EQ(efFlag[1], 0);
+    PollFunctionKeys();
+    EXPECT_EQ(Keyboard::PollKeyEvent(), 0);
+
+    // The modifiers are read as the passed-over events left them: F2 pressed
+    // with Shift down does nothing, and its release flips switch 2.
+    const uint8_t switches = inpPort[4];
+    for (int32_t e : {Keyboard::kLeftShift, int32_t('a'), -int32_t('a'), F(2), -F(2), -Keyboard::kLeftShift})
+        ASSERT_TRUE(Keyboard::PushEvent(e));
+    PollFunctionKeys();
+    EXPECT_EQ(efFlag[2], 0);
+    EXPECT_EQ(inpPort[4], switches);
+    PollFunctionKeys();
+    EXPECT_EQ(inpPort[4], uint8_t(switches ^ 0x40));
 }
 
 // ---------------------------------------------------------------- whole monitor

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "panel/keys.h"
+#include "panel/panel.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -295,6 +296,36 @@ TEST(WindowKeysTest, ModifiersChooseTheForm) {
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(PcKeys::Entry(PcKeys::FormFor(*key, c.shift, c.ctrl, c.alt)), c.typed);
     }
+}
+
+TEST(WindowKeysTest, RepeatsStopWhereTheFunctionKeyPollTakesTheEntry) {
+    // For F1-F12 under every mix of modifiers, a repeat types again exactly
+    // when the function-key poll leaves the key's entry to the readers: a
+    // press and release with those modifiers held, then the typed-key buffer
+    // still holds the entry. (F5 held at the prompt steps once per repeat;
+    // F1 held in instruction entry never reaches the editor.)
+    Harness::ResetSystem();
+    for (int n = 1; n <= 12; ++n) {
+        const auto scancode = SDL_Scancode(SDL_SCANCODE_F1 + n - 1);  // F1-F12 are in a row
+        const PcKeys::Key* key = WindowKeys::KeyOf(scancode, SDL_SCANCODE_TO_KEYCODE(scancode), true);
+        ASSERT_NE(key, nullptr);
+        for (int mods = 0; mods < 8; ++mods) {
+            const bool shift = mods & 1, ctrl = mods & 2, alt = mods & 4;
+            SCOPED_TRACE(key->name + (shift ? " Shift" : "") + (ctrl ? " Ctrl" : "") + (alt ? " Alt" : ""));
+            Keyboard::Reset();
+            const std::vector<int32_t> modifiers = {shift ? Keyboard::kLeftShift : 0,
+                                                    ctrl ? Keyboard::kLeftCtrl : 0, alt ? Keyboard::kLeftAlt : 0};
+            for (int32_t m : modifiers)
+                if (m) Keyboard::PushEvent(m);
+            const std::string entry = PcKeys::Entry(PcKeys::FormFor(*key, shift, ctrl, alt));
+            Keyboard::PushPress(key->eventCode, entry);
+            Keyboard::PushEvent(-key->eventCode);
+            for (int i = 0; i < 8; ++i) PollFunctionKeys();
+            const bool entryLeft = !entry.empty() && Keyboard::PollKey() == entry;
+            EXPECT_EQ(WindowKeys::KeepsRepeat(scancode, shift, ctrl, alt), entryLeft);
+        }
+    }
+    Keyboard::Reset();
 }
 
 }  // namespace
