@@ -84,8 +84,12 @@ int ErrorFromErrno(int error, bool forInput) {
         case ENAMETOOLONG: return 64;
         case EMFILE:
         case ENFILE: return 67;
+        // No room for the data: on the disk, in the user's quota, or in the
+        // size a file may reach (the process's file-size limit or the file
+        // system's largest file).
         case ENOSPC:
-        case EDQUOT: return 61;
+        case EDQUOT:
+        case EFBIG: return 61;
         case EIO: return 57;
         default: return 75;
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -380,31 +378,52 @@ TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
     }
 }
 
-// Writes that fail part-way (the file-size limit stops them) must not
-// replace the target with a truncated file.
-TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
-    Harness::WriteFile("PROG.HEX", "the old file");
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 1000;
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
-        std::signal(SIGXFSZ, oldHandler);
-        GTEST_SKIP() << "cannot lower the file-size limit";
+// A write that finds no room part-way (a file-size limit far below the
+// file's length stops it, as a full disk would) is reported as a full disk,
+// never "Saved", and leaves no partial file, the target as it was and no
+// file open. A target with a second link is copied into only after the new
+// file beside it took all of the contents, so it keeps its old contents too;
+// a name too long for a new file beside it is created itself, and removed
+// again.
+TEST_F(HexWriterTest, AWriteWithoutRoomIsReportedAsAFullDiskAndKeepsTheTarget) {
+    const std::string old = "the old file";
+    const std::string longName(251, 'L');
+    struct Case {
+        std::string what;
+        std::function<void()> prepare;
+        std::string name;
+        std::vector<std::string> entries;  // the folder afterwards
+    };
+    const std::vector<Case> cases = {
+        {"an existing file", [&old] { Harness::WriteFile("PROG.HEX", old); }, "PROG", {"PROG.HEX"}},
+        {"a new name", [] {}, "PROG", {}},
+        {"a file with a second hard link",
+         [&old] {
+             Harness::WriteFile("PROG.HEX", old);
+             fs::create_hard_link("PROG.HEX", "OTHER.HEX");
+         },
+         "PROG", {"OTHER.HEX", "PROG.HEX"}},
+        {"a new name too long for a new file beside it", [] {}, longName, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        c.prepare();
+        Console::Reset();
+        cmdArgs = "I " + c.name + " 0 FFFF";  // about 180 KB
+        errorNumber = 0;
+        {
+            Harness::FileSizeLimit noRoom(1000);
+            SaveIntelHex();
+        }
+        EXPECT_EQ(errorNumber, 61);
+        // A long name's line runs on over the next rows.
+        EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3),
+                  "Problem saving file: '" + c.name + ".HEX'  (Err #61: Disk full)");
+        EXPECT_EQ(Harness::FolderEntries("."), c.entries);
+        for (const std::string& name : c.entries) EXPECT_EQ(Harness::ReadFile(name), old) << name;
+        EXPECT_FALSE(FileTable::IsOpen(1));
     }
-    Console::Reset();
-    cmdArgs = "I PROG 0 FFFF";  // about 180 KB
-    errorNumber = 0;
-    SaveIntelHex();
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_NE(errorNumber, 0);
-    EXPECT_EQ(Harness::Row(1), "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
-    EXPECT_EQ(Harness::ReadFile("PROG.HEX"), "the old file");
-    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
-    EXPECT_FALSE(FileTable::IsOpen(1));
 }
 
 TEST_F(HexWriterTest, AnEarlierErrorDoesNotFailTheSave) {
@@ -621,40 +640,35 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
 
 using Harness::FullDisk;
 
-TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
+// On a full disk a hard-linked target is copied into only once the room for
+// its new length is reserved. A file-size limit cannot make this case, where
+// the new file beside the target fits but the target cannot grow: it needs a
+// full file system of its own. 0-7FF makes a file of two pages: there is room
+// for the new file beside the target, but not for the target of one page to
+// grow.
+TEST(HexWriterAsUserTest, AHardLinkedFileThatCannotGrowOnAFullDiskKeepsTheOldFile) {
     std::string whyNot;
     const std::string launcher = UserLauncher(whyNot);
     if (launcher.empty()) GTEST_SKIP() << whyNot;
 
-    const Entry fill{"FILL", 'f', 0644, std::nullopt, 1, 0};
-    const std::string diskFull = Problem("PROG.HEX", "Err #61: Disk full");
-    const std::vector<UserCase> cases = {
-        {"an existing file",
-         [](const fs::path& folder) {
-             Harness::WriteFile(folder / "PROG.HEX", kOld);
-             FullDisk::Fill(folder, 0);
-         },
-         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld}, fill}, {"FILL"}},
-        {"a new name", [](const fs::path& folder) { FullDisk::Fill(folder, 0); }, "PROG", diskFull, {fill}, {"FILL"}},
-        // 0-7FF makes a file of two pages: there is room for the new file
-        // beside the target, but not for the target of one page to grow.
-        {"a hard-linked file that cannot grow",
-         [](const fs::path& folder) {
-             Harness::WriteFile(folder / "PROG.HEX", kOld);
-             fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
-             FullDisk::Fill(folder, 2);
-         },
-         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld, 2}, {"OTHER.HEX", 'f', 0644, kOld, 2}, fill}, {"FILL"},
-         "0 7FF"},
-    };
-    for (const UserCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        UserFolder folder;
-        ASSERT_FALSE(folder.path.empty());
-        FullDisk disk(folder.path);
-        if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
-        RunAsUser(launcher, folder.path, c);
-    }
+    const UserCase c{"a hard-linked file that cannot grow",
+                     [](const fs::path& folder) {
+                         Harness::WriteFile(folder / "PROG.HEX", kOld);
+                         fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
+                         FullDisk::Fill(folder, 2);
+                     },
+                     "PROG",
+                     Problem("PROG.HEX", "Err #61: Disk full"),
+                     {{"PROG.HEX", 'f', 0644, kOld, 2},
+                      {"OTHER.HEX", 'f', 0644, kOld, 2},
+                      {"FILL", 'f', 0644, std::nullopt, 1, 0}},
+                     {"FILL"},
+                     "0 7FF"};
+    UserFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    FullDisk disk(folder.path);
+    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
+    RunAsUser(launcher, folder.path, c);
 }
 
 // ---------------------------------------------------------------- srec_cat
