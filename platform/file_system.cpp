@@ -84,8 +84,12 @@ int ErrorFromErrno(int error, bool forInput) {
         case ENAMETOOLONG: return 64;
         case EMFILE:
         case ENFILE: return 67;
+        // No room for the data: on the disk, in the user's quota, or in the
+        // size a file may reach (the process's file-size limit or the file
+        // system's largest file).
         case ENOSPC:
-        case EDQUOT: return 61;
+        case EDQUOT:
+        case EFBIG: return 61;
         case EIO: return 57;
         default: return 75;
     }
@@ -111,16 +115,18 @@ bool IsBadName(const std::string& path) { return path.empty() || path.find('\0')
 // Keeps a file just opened without waiting only when it is a regular file,
 // and makes its reads and writes wait again. What else an open can reach (a
 // FIFO, a socket, a device, a folder) is refused with error 75: a FIFO's open
-// or read would wait for a writer, a device's reads may never end. The check
-// is made on the open descriptor, so nothing can take the file's place
-// between the check and the use.
-bool KeepRegularFile(const Descriptor& file) {
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
+// or read would wait for a writer and its write for a reader that reads, a
+// device's reads may never end. The check is made on the open descriptor, so
+// nothing can take the file's place between the check and the use. The
+// file's status, as the check read it, goes to info when it is given.
+bool KeepRegularFile(const Descriptor& file, struct stat* info = nullptr) {
+    struct stat own {};
+    if (!info) info = &own;
+    if (::fstat(file.fd, info) != 0) {
         Platform::RaiseError(ErrorFromErrno(FailureErrno(), true));
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG(info->st_mode)) {
         Platform::RaiseError(75);
         return false;
     }
@@ -433,19 +439,18 @@ bool WriteNewFile(Descriptor& file, const std::string& name, const std::string& 
     return true;
 }
 
-// Writes contents over an open file from its start and closes it. A regular
-// file first gets the room the contents need, so that a full disk refuses the
-// save before a byte of the old file changes (where the file system cannot
-// reserve room the writes go ahead unreserved); it is then cut to the new
-// length. False, with the error raised, on failure.
-bool WriteInPlace(Descriptor& file, const std::string& contents, bool regular) {
+// Writes contents over an open regular file from its start, cuts it to the
+// new length and closes it. The file first gets the room the contents need,
+// so that a full disk refuses the save before a byte of the old file changes
+// (where the file system cannot reserve room the writes go ahead unreserved).
+// False, with the error raised, on failure.
+bool WriteInPlace(Descriptor& file, const std::string& contents) {
     int error = 0;
-    if (regular && !contents.empty() &&
-        ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(contents.size())) != 0 &&
+    if (!contents.empty() && ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(contents.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
         error = errno;
     if (error == 0) error = WriteAll(file.fd, contents);
-    if (error == 0 && regular && ::ftruncate(file.fd, off_t(contents.size())) != 0) error = FailureErrno();
+    if (error == 0 && ::ftruncate(file.fd, off_t(contents.size())) != 0) error = FailureErrno();
     int closeError = CloseDescriptor(file);
     if (error == 0) error = closeError;
     if (error != 0) {
@@ -508,22 +513,18 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
 
     // The target's own open for output, without cutting it: whatever that open
     // refuses (a read-only file, a folder...) the save refuses with its error.
-    // Not waiting keeps a pipe without a reader from hanging the save.
+    // The open does not wait (a FIFO without a reader is refused at once), and
+    // what it opens must be a regular file: a FIFO, a socket or a device is
+    // refused before a byte is written, as a write into a FIFO whose reader
+    // never reads would wait for good.
     struct stat info {};
     Descriptor old(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (old.fd < 0 && errno != ENOENT) {
         Platform::RaiseError(ErrorFromErrno(errno, false));
         return false;
     }
-    bool exists = old.fd >= 0;
-    if (exists) {
-        if (::fstat(old.fd, &info) != 0 || ::fcntl(old.fd, F_SETFL, 0) != 0) {
-            Platform::RaiseError(ErrorFromErrno(FailureErrno(), false));
-            return false;
-        }
-        // A pipe or a device is written as it is; it cannot be replaced.
-        if (!S_ISREG(info.st_mode)) return WriteInPlace(old, contents, false);
-    }
+    const bool exists = old.fd >= 0;
+    if (exists && !KeepRegularFile(old, &info)) return false;
 
     // The new file starts private when it is to take an existing file's mode.
     std::string partial;
@@ -531,7 +532,7 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
     if (fresh.fd < 0) {
         // No new file beside the target (a read-only folder, a name too long
         // for one): the target itself is written, as its own open would.
-        if (exists) return WriteInPlace(old, contents, true);
+        if (exists) return WriteInPlace(old, contents);
         Descriptor created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
         if (created.fd < 0) {
             Platform::RaiseError(ErrorFromErrno(errno, false));
@@ -546,7 +547,7 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
     bool copyInPlace = exists && (info.st_nlink > 1 || !TakeOwnerAndMode(fresh.fd, info));
     if (!WriteNewFile(fresh, partial, contents)) return false;
     if (copyInPlace) {
-        bool copied = WriteInPlace(old, contents, true);
+        bool copied = WriteInPlace(old, contents);
         ::unlink(partial.c_str());
         return copied;
     }

@@ -51,12 +51,15 @@ bool DirectoryExists(const std::string& path);
 // a new file beside the target, which takes the target's place only once all
 // of it is written. What the target's own open for output would keep stays:
 // a link is followed and the file it names is written; a target that such an
-// open refuses is refused with that open's error and left as it is; the new
-// file takes the target's mode, owner and group; a target with further hard
-// links, or whose owner the new file cannot take, gets the written contents
-// copied into it in place; and where no new file can be made beside the
-// target, the target itself is written. False, with the error raised, when
-// the contents were not saved.
+// open refuses is refused with that open's error and left as it is; a target
+// that exists and is not a regular file (a FIFO, a socket, a device, a
+// folder) is refused with error 75 before anything is written, as
+// FileTable::Open refuses it, and the open never waits; the new file takes
+// the target's mode, owner and group; a target with further hard links, or
+// whose owner the new file cannot take, gets the written contents copied
+// into it in place; and where no new file can be made beside the target, the
+// target itself is written. False, with the error raised, when the contents
+// were not saved.
 bool ReplaceFile(const std::string& path, const std::string& contents);
 }  // namespace FileSystem
 

@@ -137,6 +137,28 @@ void FullDisk::Fill(const std::filesystem::path& folder, int freePages) {
     close(fd);
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    EXPECT_EQ(sigaction(SIGXFSZ, &ignore, &oldAction), 0) << std::strerror(errno);
+    if (getrlimit(RLIMIT_FSIZE, &oldLimit) != 0) {
+        ADD_FAILURE() << "cannot read the file-size limit: " << std::strerror(errno);
+        return;
+    }
+    rlimit low = oldLimit;
+    low.rlim_cur = std::min(bytes, oldLimit.rlim_max);
+    lowered = setrlimit(RLIMIT_FSIZE, &low) == 0;
+    EXPECT_TRUE(lowered) << "cannot lower the file-size limit: " << std::strerror(errno);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (lowered) {
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0) << std::strerror(errno);
+    }
+    EXPECT_EQ(sigaction(SIGXFSZ, &oldAction, nullptr), 0) << std::strerror(errno);
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,5 +1,8 @@
 // Runs the whole monitor in-process on the headless backend from a key script.
 #pragma once
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,8 +57,9 @@ private:
 };
 
 // A small file system of its own (256 KiB), mounted on a folder while the
-// object lives, for the cases of a full disk. Mounting needs the right to:
-// mounted tells whether it could, and whyNot why not.
+// object lives, for the cases of a full disk that a file-size limit cannot
+// make (a file system with no room for a file to grow). Mounting needs the
+// right to: mounted tells whether it could, and whyNot why not.
 class FullDisk {
 public:
     explicit FullDisk(const std::filesystem::path& where);
@@ -68,6 +72,27 @@ public:
     std::filesystem::path path;
     bool mounted = false;
     std::string whyNot;
+};
+
+// The process's file-size limit lowered to the given number of bytes while
+// the object lives, with SIGXFSZ ignored: a write into a regular file past
+// the limit then fails with EFBIG, as a write on a full disk fails with
+// ENOSPC, where it would otherwise end the process. Any user may lower the
+// limit. Afterwards the old limit and the old action of SIGXFSZ are back.
+// Processes started meanwhile inherit both, and output that the test itself
+// writes into a regular file fails as well: the checks belong after the
+// object's scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit oldLimit{};
+    struct sigaction oldAction {};
+    bool lowered = false;
 };
 
 // A whole file as bytes ("" when it cannot be read), and a file made of text.

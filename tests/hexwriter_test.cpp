@@ -4,20 +4,27 @@
 // permissions run the driver as an unprivileged user.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <csignal>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
-#include <string>
-#include <fcntl.h>
+#include <mutex>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sstream>
+#include <stop_token>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "machine/state.h"
@@ -55,6 +62,67 @@ protected:
     std::optional<Harness::TempFolder> temp;
     fs::path folder;
 };
+
+// A FIFO made at a path for the cases of a save that must not wait on one,
+// held open while the object lives by a reader that never reads, or left
+// without a reader. Should the object still live after its patience has run
+// out (the save waits for good on the FIFO: its open for a reader, or its
+// write for a reader that reads), a watchdog opens the FIFO for reading and
+// reads what comes, so that the save goes on and the case fails instead of
+// hanging; Rescued() then tells.
+class IdleFifo {
+public:
+    IdleFifo(const fs::path& where, bool withReader, std::chrono::milliseconds patience)
+        : path(fs::absolute(where)) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+        if (withReader) reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_TRUE(!withReader || reader >= 0) << path;
+        watchdog = std::jthread([this, patience](std::stop_token stop) { Watch(stop, patience); });
+    }
+    ~IdleFifo() {
+        watchdog.request_stop();
+        watchdog.join();
+        if (reader >= 0) close(reader);
+    }
+    IdleFifo(const IdleFifo&) = delete;
+    IdleFifo& operator=(const IdleFifo&) = delete;
+
+    bool Rescued() const { return rescued; }
+    // What the reader finds in the FIFO now, without waiting.
+    std::string Pending() const {
+        std::string bytes(65536, '\0');
+        ssize_t n = reader >= 0 ? read(reader, bytes.data(), bytes.size()) : 0;
+        bytes.resize(n > 0 ? size_t(n) : 0);
+        return bytes;
+    }
+
+private:
+    void Watch(const std::stop_token& stop, std::chrono::milliseconds patience) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, stop, patience, [] { return false; });
+        if (stop.stop_requested()) return;
+        rescued = true;
+        int drain = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::string buffer(65536, '\0');
+        while (drain >= 0 && !stop.stop_requested()) {
+            if (read(drain, buffer.data(), buffer.size()) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (drain >= 0) close(drain);
+    }
+
+    fs::path path;
+    int reader = -1;
+    std::atomic<bool> rescued{false};
+    std::jthread watchdog;
+};
+
+// How long a refused save may take at most before the watchdog of an IdleFifo
+// steps in: the refusal comes at once, and only building a file of all of
+// memory comes before it.
+constexpr std::chrono::milliseconds kSavePatience{2000};
 
 TEST_F(HexWriterTest, RecordsForOddRanges) {
     struct Case {
@@ -143,39 +211,97 @@ TEST_F(HexWriterTest, ReplacesAnExistingFile) {
 }
 
 // A failed save says so with the error text, never "Saved", leaves no partial
-// file and leaves what stood at the target as it was.
+// file and leaves what stood at the target as it was. A target that is no
+// regular file (a folder, a FIFO, a socket, a device) is refused before
+// anything is written to it, and without waiting: all of memory written into
+// a FIFO whose reader never reads would keep the save waiting for good.
 TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
     struct Case {
         std::string what;
         std::function<void()> prepare;
         std::string args, shownName;
+        int error;
         std::function<void()> check;
     };
+    std::optional<IdleFifo> fifo;
+    auto device = [](const std::string& name, const std::string& target) {
+        return Case{"a link to " + target, [name, target] { fs::create_symlink(target, name + ".HEX"); },
+                    "I " + name + " 0 F", name + ".HEX", 75, [name, target] {
+                        EXPECT_EQ(fs::read_symlink(name + ".HEX"), target);
+                        EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{name + ".HEX"});
+                    }};
+    };
     const std::vector<Case> cases = {
-        {"the target is a folder", [] { fs::create_directory("PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
+        {"the target is a folder", [] { fs::create_directory("PROG.HEX"); }, "I PROG 0 F", "PROG.HEX", 75,
          [] {
              EXPECT_TRUE(fs::is_directory("PROG.HEX"));
              EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
          }},
         {"the target's folder is a regular file", [] { Harness::WriteFile("NOTADIR", "keep"); }, "I NOTADIR/PROG 0 F",
-         "NOTADIR/PROG.HEX",
+         "NOTADIR/PROG.HEX", 76,
          [] {
              EXPECT_EQ(Harness::ReadFile("NOTADIR"), "keep");
              EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"NOTADIR"});
          }},
-        {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX",
+        {"the folder does not exist", [] {}, "I NOSUCH/PROG 0 F", "NOSUCH/PROG.HEX", 76,
          [] { EXPECT_TRUE(Harness::FolderEntries(".").empty()); }},
-        {"a loop of links", [] { fs::create_symlink("PROG.HEX", "PROG.HEX"); }, "I PROG 0 F", "PROG.HEX",
+        {"a loop of links", [] { fs::create_symlink("PROG.HEX", "PROG.HEX"); }, "I PROG 0 F", "PROG.HEX", 75,
          [] {
              EXPECT_EQ(fs::read_symlink("PROG.HEX"), "PROG.HEX");
              EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
          }},
         {"the programs folder holds a folder of the target's name",
-         [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX",
+         [] { fs::create_directories("1802programs/PROG.HEX/inner"); }, "I PROG 0 F", "PROG.HEX", 75,
          [] {
              EXPECT_TRUE(fs::is_directory("1802programs/PROG.HEX/inner"));
              EXPECT_EQ(Harness::FolderEntries("1802programs"), std::vector<std::string>{"PROG.HEX"});
          }},
+        // All of memory is far more than the FIFO holds: written, it would wait for good.
+        {"a FIFO whose reader never reads",
+         [&fifo] {
+             fs::create_directory("1802programs");
+             fifo.emplace("1802programs/S.HEX", true, kSavePatience);
+         },
+         "I S 0 FFFF", "S.HEX", 75,
+         [this, &fifo] {
+             EXPECT_FALSE(fifo->Rescued()) << "the save waited on the FIFO";
+             EXPECT_TRUE(fifo->Pending().empty()) << "the save wrote into the FIFO";
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status("1802programs/S.HEX")));
+             EXPECT_EQ(Harness::FolderEntries("1802programs"), std::vector<std::string>{"S.HEX"});
+             fifo.reset();
+             // The session goes on: the next save works.
+             EXPECT_EQ(FS("I NEXT 0 0"), "Saved to output file: NEXT.HEX");
+         }},
+        {"a link to a FIFO without a reader",
+         [&fifo] {
+             fifo.emplace("PIPE", false, kSavePatience);
+             fs::create_symlink("PIPE", "P.HEX");
+         },
+         "I P 0 FFFF", "P.HEX", 75,
+         [&fifo] {
+             EXPECT_FALSE(fifo->Rescued()) << "the save waited on the FIFO";
+             fifo.reset();
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status("PIPE")));
+             EXPECT_EQ(fs::read_symlink("P.HEX"), "PIPE");
+             EXPECT_EQ(Harness::FolderEntries("."), (std::vector<std::string>{"P.HEX", "PIPE"}));
+         }},
+        {"a socket",
+         [] {
+             int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(listener, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", "PROG.HEX");
+             EXPECT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(listener);
+         },
+         "I PROG 0 F", "PROG.HEX", 75,
+         [] {
+             EXPECT_TRUE(fs::is_socket(fs::symlink_status("PROG.HEX")));
+             EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
+         }},
+        device("X", "/dev/null"),
+        device("Z", "/dev/zero"),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,10 +309,11 @@ TEST_F(HexWriterTest, FailedSavesReportAndKeepTheTarget) {
         c.prepare();
         errorNumber = 0;
         std::string line = FS(c.args);
-        EXPECT_NE(errorNumber, 0);
-        EXPECT_EQ(line, "Problem saving file: '" + c.shownName + "'  (" + GetErrorText(errorNumber, -1) + ")");
+        EXPECT_EQ(errorNumber, c.error);
+        EXPECT_EQ(line, "Problem saving file: '" + c.shownName + "'  (" + GetErrorText(c.error, -1) + ")");
         EXPECT_EQ(line.find("Saved"), std::string::npos);
         c.check();
+        fifo.reset();
     }
 }
 
@@ -251,57 +378,57 @@ TEST_F(HexWriterTest, TheNewFileNeverReusesAnExistingName) {
     }
 }
 
-// Writes that fail part-way (the file-size limit stops them) must not
-// replace the target with a truncated file.
-TEST_F(HexWriterTest, WriteFailurePartWayKeepsTheOldFile) {
-    Harness::WriteFile("PROG.HEX", "the old file");
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 1000;
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
-        std::signal(SIGXFSZ, oldHandler);
-        GTEST_SKIP() << "cannot lower the file-size limit";
+// A write that finds no room part-way (a file-size limit far below the
+// file's length stops it, as a full disk would) is reported as a full disk,
+// never "Saved", and leaves no partial file, the target as it was and no
+// file open. A target with a second link is copied into only after the new
+// file beside it took all of the contents, so it keeps its old contents too;
+// a name too long for a new file beside it is created itself, and removed
+// again.
+TEST_F(HexWriterTest, AWriteWithoutRoomIsReportedAsAFullDiskAndKeepsTheTarget) {
+    const std::string old = "the old file";
+    const std::string longName(251, 'L');
+    struct Case {
+        std::string what;
+        std::function<void()> prepare;
+        std::string name;
+        std::vector<std::string> entries;  // the folder afterwards
+    };
+    const std::vector<Case> cases = {
+        {"an existing file", [&old] { Harness::WriteFile("PROG.HEX", old); }, "PROG", {"PROG.HEX"}},
+        {"a new name", [] {}, "PROG", {}},
+        {"a file with a second hard link",
+         [&old] {
+             Harness::WriteFile("PROG.HEX", old);
+             fs::create_hard_link("PROG.HEX", "OTHER.HEX");
+         },
+         "PROG", {"OTHER.HEX", "PROG.HEX"}},
+        {"a new name too long for a new file beside it", [] {}, longName, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        c.prepare();
+        Console::Reset();
+        cmdArgs = "I " + c.name + " 0 FFFF";  // about 180 KB
+        errorNumber = 0;
+        {
+            Harness::FileSizeLimit noRoom(1000);
+            SaveIntelHex();
+        }
+        EXPECT_EQ(errorNumber, 61);
+        // A long name's line runs on over the next rows.
+        EXPECT_EQ(Harness::Row(1) + Harness::Row(2) + Harness::Row(3),
+                  "Problem saving file: '" + c.name + ".HEX'  (Err #61: Disk full)");
+        EXPECT_EQ(Harness::FolderEntries("."), c.entries);
+        for (const std::string& name : c.entries) EXPECT_EQ(Harness::ReadFile(name), old) << name;
+        EXPECT_FALSE(FileTable::IsOpen(1));
     }
-    Console::Reset();
-    cmdArgs = "I PROG 0 FFFF";  // about 180 KB
-    errorNumber = 0;
-    SaveIntelHex();
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_NE(errorNumber, 0);
-    EXPECT_EQ(Harness::Row(1), "Problem saving file: 'PROG.HEX'  (" + GetErrorText(errorNumber, -1) + ")");
-    EXPECT_EQ(Harness::ReadFile("PROG.HEX"), "the old file");
-    EXPECT_EQ(Harness::FolderEntries("."), std::vector<std::string>{"PROG.HEX"});
-    EXPECT_FALSE(FileTable::IsOpen(1));
 }
 
 TEST_F(HexWriterTest, AnEarlierErrorDoesNotFailTheSave) {
     errorNumber = 53;  // left over from an unrelated command
     EXPECT_EQ(FS("I PROG 0 0"), "Saved to output file: PROG.HEX");
-}
-
-// A pipe is no file that a save can replace: it is written as it is, as its
-// own open for output would write it.
-TEST_F(HexWriterTest, APipeIsWrittenAsItIs) {
-    ASSERT_EQ(mkfifo("PIPE", 0644), 0);
-    ASSERT_EQ(symlink("PIPE", "P.HEX"), 0);
-    // Held open for reading and writing, the pipe has a reader while FS writes
-    // into it, and neither end waits.
-    int held = open("PIPE", O_RDWR | O_NONBLOCK);
-    ASSERT_GE(held, 0);
-    memory[0] = 0x7B;
-    EXPECT_EQ(FS("I P 0 0"), "Saved to output file: P.HEX");
-    std::string received(100, '\0');
-    ssize_t n = read(held, received.data(), received.size());
-    close(held);
-    received.resize(n > 0 ? size_t(n) : 0);
-    EXPECT_EQ(received, ":010000007B84\r\n:00000001FF\r\n");
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("PIPE")));
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("P.HEX")));
-    EXPECT_EQ(Harness::FolderEntries("."), (std::vector<std::string>{"P.HEX", "PIPE"}));
 }
 
 // ------------------------------------------------------ as an ordinary user
@@ -513,40 +640,35 @@ TEST(HexWriterAsUserTest, TheSavedFileKeepsWhatItsOwnOpenForOutputKeeps) {
 
 using Harness::FullDisk;
 
-TEST(HexWriterAsUserTest, AFullDiskIsReportedAndKeepsTheOldFile) {
+// On a full disk a hard-linked target is copied into only once the room for
+// its new length is reserved. A file-size limit cannot make this case, where
+// the new file beside the target fits but the target cannot grow: it needs a
+// full file system of its own. 0-7FF makes a file of two pages: there is room
+// for the new file beside the target, but not for the target of one page to
+// grow.
+TEST(HexWriterAsUserTest, AHardLinkedFileThatCannotGrowOnAFullDiskKeepsTheOldFile) {
     std::string whyNot;
     const std::string launcher = UserLauncher(whyNot);
     if (launcher.empty()) GTEST_SKIP() << whyNot;
 
-    const Entry fill{"FILL", 'f', 0644, std::nullopt, 1, 0};
-    const std::string diskFull = Problem("PROG.HEX", "Err #61: Disk full");
-    const std::vector<UserCase> cases = {
-        {"an existing file",
-         [](const fs::path& folder) {
-             Harness::WriteFile(folder / "PROG.HEX", kOld);
-             FullDisk::Fill(folder, 0);
-         },
-         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld}, fill}, {"FILL"}},
-        {"a new name", [](const fs::path& folder) { FullDisk::Fill(folder, 0); }, "PROG", diskFull, {fill}, {"FILL"}},
-        // 0-7FF makes a file of two pages: there is room for the new file
-        // beside the target, but not for the target of one page to grow.
-        {"a hard-linked file that cannot grow",
-         [](const fs::path& folder) {
-             Harness::WriteFile(folder / "PROG.HEX", kOld);
-             fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
-             FullDisk::Fill(folder, 2);
-         },
-         "PROG", diskFull, {{"PROG.HEX", 'f', 0644, kOld, 2}, {"OTHER.HEX", 'f', 0644, kOld, 2}, fill}, {"FILL"},
-         "0 7FF"},
-    };
-    for (const UserCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        UserFolder folder;
-        ASSERT_FALSE(folder.path.empty());
-        FullDisk disk(folder.path);
-        if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
-        RunAsUser(launcher, folder.path, c);
-    }
+    const UserCase c{"a hard-linked file that cannot grow",
+                     [](const fs::path& folder) {
+                         Harness::WriteFile(folder / "PROG.HEX", kOld);
+                         fs::create_hard_link(folder / "PROG.HEX", folder / "OTHER.HEX");
+                         FullDisk::Fill(folder, 2);
+                     },
+                     "PROG",
+                     Problem("PROG.HEX", "Err #61: Disk full"),
+                     {{"PROG.HEX", 'f', 0644, kOld, 2},
+                      {"OTHER.HEX", 'f', 0644, kOld, 2},
+                      {"FILL", 'f', 0644, std::nullopt, 1, 0}},
+                     {"FILL"},
+                     "0 7FF"};
+    UserFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    FullDisk disk(folder.path);
+    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
+    RunAsUser(launcher, folder.path, c);
 }
 
 // ---------------------------------------------------------------- srec_cat

@@ -262,13 +262,14 @@ TEST_F(ListTest, FailedListingFileIsReportedAndNotClaimed) {
     List(" 100 >null");
     EXPECT_EQ(Row(1), "Problem writing file: 'null.lst'  (Err #75: Path/File access error)");
     EXPECT_EQ(fs::read_symlink("null.lst"), "/dev/null");
-    // The data cannot be written out: the failure shows when the file is closed.
-    fs::create_directory("disk");
-    Harness::FullDisk disk(folder / "disk");
-    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
-    Harness::FullDisk::Fill(folder / "disk", 0);
-    List(" 100 >disk/full");
-    EXPECT_EQ(Row(1), "Problem writing file: 'disk/full.lst'  (Err #61: Disk full)");
+    // The data cannot be written out (a file-size limit below the listing's
+    // length stops the write, as a full disk would): the failure shows when
+    // the file is closed.
+    {
+        Harness::FileSizeLimit noRoom(100);
+        List(" 100 >full");
+    }
+    EXPECT_EQ(Row(1), "Problem writing file: 'full.lst'  (Err #61: Disk full)");
     EXPECT_EQ(Row(2), "");
 }
 

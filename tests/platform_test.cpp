@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -309,34 +310,40 @@ TEST_F(PlatformTest, NewNamesResolveInTheirFoldersAsTheyExist) {
     EXPECT_EQ(FileSystem::ResolvePath("NEW.HEX"), "NEW.HEX");
 }
 
-// A full disk: each of write, flush and close reports it as a full disk
-// rather than as a device error.
-TEST_F(PlatformTest, WritesOnAFullDiskReportDiskFull) {
-    Harness::FullDisk disk(folder);
-    if (!disk.mounted) GTEST_SKIP() << disk.whyNot;
+// A write that finds no room: each of write, flush and close reports it as a
+// full disk rather than as a device error. A file-size limit of nothing stops
+// the writes, as a full disk would.
+TEST_F(PlatformTest, WritesWithoutRoomReportDiskFull) {
+    std::optional<bool> flushed;  // what a flush returned
     struct Case {
         std::string what;
         std::function<void()> step;
     };
     const std::vector<Case> cases = {
         {"a write larger than the buffer", [] { TextFile::Write(1, std::string(1 << 20, 'x'), false); }},
-        {"a flush", [] {
+        {"a flush", [&flushed] {
              TextFile::Write(1, "x", true);
-             EXPECT_FALSE(TextFile::Flush(1));
+             flushed = TextFile::Flush(1);
          }},
         {"a close", [] {
              TextFile::Write(1, "x", true);
              FileTable::Close(1);
          }},
     };
-    Harness::FullDisk::Fill(folder, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lastError = 0;
         FileTable::Open(Path("out.txt"), FileTable::Mode::Output, 1);
         ASSERT_EQ(lastError, 0);
-        c.step();
+        flushed.reset();
+        {
+            Harness::FileSizeLimit noRoom(0);
+            c.step();
+        }
         EXPECT_EQ(lastError, 61);
+        if (flushed) {
+            EXPECT_FALSE(*flushed) << "the flush claimed the data written";
+        }
         FileTable::CloseAll();
     }
 }
