@@ -1,5 +1,6 @@
 // vantrel-script: runs the monitor on the headless backend from a key script
 // on standard input and prints the final screen.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,15 @@ void Usage() {
     std::cerr << "usage: vantrel-script [--seed N] [--attrs] [--events] [--clipboard FILE] [--guard MS] < script\n";
 }
 
+// Reads a number option's value as strtod does: false when anything follows
+// the number or the number is beyond what a double holds.
+bool ReadNumber(const char* text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    return end && *end == '\0' && errno != ERANGE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,20 +49,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--events") {
             showEvents = true;
         } else if (arg == "--seed" && i + 1 < argc) {
-            char* end = nullptr;
-            seed = std::strtod(argv[++i], &end);
-            if (!end || *end != '\0') {
+            if (!ReadNumber(argv[++i], seed)) {
                 std::cerr << "vantrel-script: --seed takes a number\n";
                 return 2;
             }
             seeded = true;
         } else if (arg == "--guard" && i + 1 < argc) {
             const std::string ms = argv[++i];
-            if (ms.empty() || !IsDecimalString(ms)) {
+            if (ms.empty() || !IsDecimalString(ms) || !ReadNumber(ms.c_str(), guardMs)) {
                 std::cerr << "vantrel-script: --guard takes a whole number of milliseconds\n";
                 return 2;
             }
-            guardMs = std::stod(ms);
         } else if (arg == "--clipboard" && i + 1 < argc) {
             clipboardFile = argv[++i];
         } else {

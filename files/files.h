@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Takes the first line off a text: returns it without its line end (CR, LF,
-// CR LF or LF CR), and the text loses the line and that line end.
-std::string TakeNextLine(std::string& text);
-// The same split from an offset into a text that stays as it is: returns the
-// line that starts at offset, and offset moves past its line end. Taking every
-// line of a text this way costs time linear in its length.
+// Takes the line that starts at offset in a text that stays as it is: returns
+// it without its line end (CR, LF, CR LF or LF CR), and offset moves past
+// that line end (to the text's size at its end). Taking every line of a text
+// this way costs time linear in its length.
 std::string TakeLineAt(const std::string& text, size_t& offset);
 
 // The folder of program files (and of the sound that VANTREL plays), inside

@@ -1,4 +1,4 @@
-// TakeNextLine and TakeLineAt: split clipboard text into lines for FL and the I family.
+// TakeLineAt: splits clipboard text into lines for FL and the I family.
 #include "files/files.h"
 
 std::string TakeLineAt(const std::string& text, size_t& offset) {
@@ -18,12 +18,5 @@ std::string TakeLineAt(const std::string& text, size_t& offset) {
     if (end + 1 < text.size() && (text[end + 1] == '\r' || text[end + 1] == '\n') && text[end + 1] != text[end])
         skip = 2;
     offset = end + skip;
-    return line;
-}
-
-std::string TakeNextLine(std::string& text) {
-    size_t offset = 0;
-    std::string line = TakeLineAt(text, offset);
-    text.erase(0, offset);
     return line;
 }

@@ -40,13 +40,6 @@ std::string ErrorReport(const ReaderFrame& frame, const std::string& abortText) 
            frame.errorMessage + newline + abortText + FormatDecimal(frame.byteTotal) + " bytes stored.";
 }
 
-// The control codes that Console::Print acts on.
-bool IsConsoleControl(char c) {
-    const uint8_t code = uint8_t(c);
-    return code == 7 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
-           (code >= 28 && code <= 31);
-}
-
 bool IsLayoutControl(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 
 // Prints text with the console's control codes shown as their glyphs; with
@@ -69,7 +62,7 @@ void PrintAsGlyphs(const std::string& text, bool lineEnd, bool keepLayout) {
         const int column = Console::GetCursorColumn();
         if (column > 1 && column + int64_t(end - i) - 1 > Console::kWidth) Console::Print("", true);
         for (; i < end; ++i) {
-            if (!IsConsoleControl(text[i])) {
+            if (!Console::IsControlCode(uint8_t(text[i]))) {
                 Console::Print(text.substr(i, 1));
                 continue;
             }

@@ -157,7 +157,7 @@ void DrawMemoryRow(uint16_t& address, int16_t mask) {
         if (charColumn > Console::kWidth) charColumn = Console::kWidth;
         Console::LocateColumn(charColumn);
         // NUL and every code the console acts on as a control character show as ".".
-        const bool dot = b == 0 || b == 7 || (b >= 9 && b <= 13) || (b >= 28 && b <= 31);
+        const bool dot = b == 0 || Console::IsControlCode(b);
         PrintIn(dot ? std::string(".") : std::string(1, char(b)), fg, bg);
         Console::LocateColumn(c);
         PrintIn(FormatHex2(b), fg, bg);

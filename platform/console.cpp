@@ -24,8 +24,6 @@ int foreground = 7;
 int background = 0;
 std::string title;
 
-bool IsControl(uint8_t c) { return c == 7 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || (c >= 28 && c <= 31); }
-
 void BlankRow(int row) {
     uint32_t blank = MakeCell(' ', foreground, background);
     for (auto& cell : grid[row - 1]) cell.store(blank, std::memory_order_relaxed);
@@ -136,14 +134,14 @@ void CenterWindow() { Backend::Current().centerWindow(); }
 void Print(const std::string& text, bool lineEnd) {
     for (size_t i = 0; i < text.size(); ++i) {
         uint8_t c = uint8_t(text[i]);
-        if (IsControl(c)) {
+        if (IsControlCode(c)) {
             ControlCode(c);
             continue;
         }
         // A run of glyphs that does not fit in the rest of the row starts on a new row.
-        if (i == 0 || IsControl(uint8_t(text[i - 1]))) {
+        if (i == 0 || IsControlCode(uint8_t(text[i - 1]))) {
             size_t run = i;
-            while (run < text.size() && !IsControl(uint8_t(text[run]))) ++run;
+            while (run < text.size() && !IsControlCode(uint8_t(text[run]))) ++run;
             int column = cursorColumn.load(std::memory_order_relaxed);
             if (column > 1 && column + int(run - i) - 1 > kWidth) LineEnd();
         }

@@ -35,6 +35,14 @@ int GetCursorRow();
 int GetCursorColumn();
 int GetWidth();
 
+// Whether Print acts on the byte instead of putting its glyph: 7 sounds the
+// bell, 9 (TAB), 10 (LF), 13 (CR), 11 (home) and 28-31 (right, left, up,
+// down) move the cursor, and 12 clears the screen.
+inline bool IsControlCode(uint8_t code) {
+    return code == 7 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
+           (code >= 28 && code <= 31);
+}
+
 // Direct cell write that leaves the cursor and the current colours alone; the
 // indicators that run after every instruction use it.
 inline void PutCell(int row, int column, uint8_t code, int fg, int bg) {

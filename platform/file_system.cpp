@@ -46,9 +46,6 @@ int CloseDescriptor(Descriptor& file) {
 // The byte that ends a text file wherever it stands (Ctrl-Z), as files saved
 // by older tools carry it.
 constexpr char kEndOfFileMark = 26;
-// How much of an input file is held at a time.
-constexpr size_t kReadBufferSize = 65536;
-
 struct OpenFile {
     FileTable::Mode mode = FileTable::Mode::Input;
     // Input: read through a buffer that holds the next part of the file.
@@ -146,7 +143,7 @@ bool OpenForInput(const std::string& path, OpenFile& file) {
         return false;
     }
     if (!KeepRegularFile(file.in)) return false;
-    file.buffer.resize(kReadBufferSize);
+    file.buffer.resize(TextFile::kReadBufferSize);
     return true;
 }
 

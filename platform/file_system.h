@@ -23,6 +23,8 @@ namespace TextFile {
 // The longest line ReadLine hands back, far beyond any program file's lines;
 // a longer line is refused with error 7 (out of memory).
 constexpr size_t kMaxLineLength = size_t(16) << 20;
+// How much of an input file ReadLine's buffer holds at a time.
+constexpr size_t kReadBufferSize = 65536;
 // One line, ended by CR, LF, CR LF or LF CR; every other byte kept, NUL
 // included. A Ctrl-Z byte (26) ends the file: what stands before it on its
 // line is the last line, and nothing after it is read. A file is read

@@ -55,8 +55,10 @@ std::vector<Key> BuildKeys() {
         keys.push_back(ExtendedKey({name.c_str(), 58 + n, 83 + n, 93 + n, 103 + n}));
     }
     for (const ExtendedRow& row : kExtendedRows) keys.push_back(ExtendedKey(row));
-    // Alt+Enter is the window's full-screen key and Shift+Tab has no code of
-    // its own: neither types anything.
+    // Alt+Enter is the window's full-screen key and types nothing. Shift+Tab
+    // types nothing either, though a PC types NUL and 15 for it: the key
+    // reader's names of extended keys have none for 15, so it would be an
+    // unnamed extended key.
     keys.push_back({"Enter", 13, Character(13), Character(13), Character(13), kNothing});
     keys.push_back({"Esc", 27, Character(27), Character(27), Character(27), Character(27)});
     keys.push_back({"Tab", 9, Character(9), kNothing, Character(9), Character(9)});

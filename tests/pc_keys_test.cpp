@@ -130,7 +130,8 @@ TEST_F(PcKeysTest, KeysTypeTheirPcCodes) {
         {"{Ctrl+LBrace}", "\x1b", ""},
         {"{Ctrl+a}", "\x01", ""},
         {"{Ctrl+Z}", "\x1a", ""},
-        // Keys without a code type nothing.
+        // These type nothing: keys without a code, and Shift+Tab, Ctrl+] and
+        // Ctrl+-, whose PC codes the table leaves out.
         {"{Shift+Tab}", "", ""},
         {"{Ctrl+1}", "", ""},
         {"{Ctrl+]}", "", ""},

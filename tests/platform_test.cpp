@@ -140,7 +140,7 @@ TEST_F(PlatformTest, ReadLineEndsAtEveryLineEndAndKeepsOtherBytes) {
 // Ctrl-Z ends a file wherever it stands; lines and line ends that straddle
 // the reader's buffer read as any others.
 TEST_F(PlatformTest, ReadLineStopsAtCtrlZAndAcrossTheBuffer) {
-    const size_t buffer = 65536;  // what the reader holds at a time
+    const size_t buffer = TextFile::kReadBufferSize;
     const std::string a(buffer - 1, 'a');
     struct Case {
         std::string what, text;

@@ -1,4 +1,4 @@
-// TakeNextLine over every line-end form, and the default extension of program file names.
+// TakeLineAt over every line-end form, and the default extension of program file names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,13 +8,14 @@
 
 namespace {
 
-std::vector<std::string> AllLines(std::string text) {
+std::vector<std::string> AllLines(const std::string& text) {
     std::vector<std::string> lines;
-    while (!text.empty()) lines.push_back(TakeNextLine(text));
+    size_t offset = 0;
+    while (offset < text.size()) lines.push_back(TakeLineAt(text, offset));
     return lines;
 }
 
-TEST(TakeNextLineTest, SplitsEveryLineEndForm) {
+TEST(TakeLineAtTest, SplitsEveryLineEndForm) {
     struct Case {
         std::string text;
         std::vector<std::string> lines;
@@ -29,22 +30,29 @@ TEST(TakeNextLineTest, SplitsEveryLineEndForm) {
         {"A\r\rB", {"A", "", "B"}},
         {"A\n\nB", {"A", "", "B"}},
         {"A\r\n\r\nB", {"A", "", "B"}},
+        // A pair is taken first: LF CR is one end, the LF after it another.
+        {"A\n\r\nB", {"A", "", "B"}},
         {std::string("A\0B\nC", 5), {std::string("A\0B", 3), "C"}},
         {"\n", {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(AllLines(c.text), c.lines) << c.text;
 }
 
-TEST(TakeNextLineTest, LeavesTheRestOfTheText) {
-    std::string text = "AB\r\nCD\nEF";
-    EXPECT_EQ(TakeNextLine(text), "AB");
-    EXPECT_EQ(text, "CD\nEF");
-    EXPECT_EQ(TakeNextLine(text), "CD");
-    EXPECT_EQ(text, "EF");
-    EXPECT_EQ(TakeNextLine(text), "EF");
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(TakeNextLine(text), "");
-    EXPECT_EQ(text, "");
+TEST(TakeLineAtTest, MovesTheOffsetPastEachLineEndAndStopsAtTheEnd) {
+    const std::string text = "AB\r\nCD\nEF";
+    size_t offset = 0;
+    EXPECT_EQ(TakeLineAt(text, offset), "AB");
+    EXPECT_EQ(offset, 4u);
+    EXPECT_EQ(TakeLineAt(text, offset), "CD");
+    EXPECT_EQ(offset, 7u);
+    EXPECT_EQ(TakeLineAt(text, offset), "EF");
+    EXPECT_EQ(offset, text.size());
+    EXPECT_EQ(TakeLineAt(text, offset), "");
+    EXPECT_EQ(offset, text.size());
+    // An offset past the end takes nothing and comes back to the end.
+    offset = text.size() + 5;
+    EXPECT_EQ(TakeLineAt(text, offset), "");
+    EXPECT_EQ(offset, text.size());
 }
 
 }  // namespace

@@ -158,11 +158,14 @@ TEST(ScriptTest, BadOptionsAndScriptsAreRefused) {
     EXPECT_EQ(code, 2);
     Harness::RunDriver("", "{NoSuchKey}", &code);
     EXPECT_EQ(code, 2);
-    Harness::RunDriver("--seed x", "", &code);
-    EXPECT_EQ(code, 2);
-    for (const char* guard : {"--guard x", "--guard -5", "--guard 1.5", "--guard ''", "--guard"}) {
-        SCOPED_TRACE(guard);
-        Harness::RunDriver(guard, "", &code);
+    // Numbers beyond a double's range are refused like any other bad value.
+    const std::string huge(400, '9');
+    const std::string options[] = {"--seed x",    "--seed " + huge, "--seed 1e400", "--guard x",      "--guard -5",
+                                   "--guard 1.5", "--guard ''",     "--guard",      "--guard " + huge};
+    for (const std::string& option : options) {
+        SCOPED_TRACE(option);
+        code = 0;
+        EXPECT_TRUE(Harness::RunDriver(option, "", &code).empty());  // no screen
         EXPECT_EQ(code, 2);
     }
 }
