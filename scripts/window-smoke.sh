@@ -129,6 +129,19 @@ EndedWithin15s() {
     status=$?
     programPid=""
 }
+fileSaved() { [ -s "$1" ]; }
+# The file NAME.HEX that FS saved in the window's session is, byte for byte,
+# the one the headless driver saves from the same keys (a key script ending
+# with its FS line); the third argument says what a difference means.
+SavedAsByTheDriver() {
+    local name=$1 script=$2 lost=$3
+    (cd "$work/driver" && printf '%s\n' "$script" | "$driver" >/dev/null) ||
+        fail "the headless driver did not run the keys that save $name.HEX"
+    [ -s "$work/driver/$name.HEX" ] || fail "the headless driver saved no $name.HEX"
+    waitFor fileSaved "$work/run/$name.HEX" || fail "no $name.HEX from the window: $lost"
+    cmp -s "$work/run/$name.HEX" "$work/driver/$name.HEX" ||
+        fail "$name.HEX differs from the driver's: $lost ($(tr -d '\r' <"$work/run/$name.HEX"))"
+}
 # Starts a run of a branch to itself.
 StartLoop() {
     xdotool type --delay 20 "E0=30 00"
@@ -234,8 +247,7 @@ xdotool keyup F5
 sleep 1.5
 xdotool type --delay 40 "FSI STEPS 200 21F"
 xdotool key Return
-steppedSaved() { [ -s "$work/run/STEPS.HEX" ]; }
-waitFor steppedSaved || fail "no STEPS.HEX after F5 was held"
+waitFor fileSaved "$work/run/STEPS.HEX" || fail "no STEPS.HEX after F5 was held"
 steps=$(head -n 2 "$work/run/STEPS.HEX" | tr -d '\r' | cut -c 10-41 | fold -w 2 | grep -c 77)
 echo "window-smoke: F5 held for 1.5 s stepped $steps times"
 [ "$steps" -ge 2 ] || fail "F5 held for 1.5 s stepped $steps times, not once per key repeat"
@@ -268,13 +280,8 @@ xdotool type --delay 5 "${burstLines[2]}"
 xdotool key Return
 xdotool type --delay 5 "${burstLines[3]}"
 xdotool key Return
-(cd "$work/driver" && printf '%s\n{Shift+F1}%s\n{F1}%s\n%s\n' "${burstLines[@]}" | "$driver" >/dev/null) ||
-    fail "the headless driver did not run the burst"
-[ -s "$work/driver/BURST.HEX" ] || fail "the headless driver saved no BURST.HEX"
-burstSaved() { [ -s "$work/run/BURST.HEX" ]; }
-waitFor burstSaved || fail "no BURST.HEX after the burst: keys after Shift+F1 or F1 were lost"
-cmp -s "$work/run/BURST.HEX" "$work/driver/BURST.HEX" ||
-    fail "BURST.HEX differs from the driver's: keys around Shift+F1 or F1 were lost ($(tr -d '\r' <"$work/run/BURST.HEX"))"
+SavedAsByTheDriver BURST "$(printf '%s\n{Shift+F1}%s\n{F1}%s\n%s\n' "${burstLines[@]}")" \
+    "keys around Shift+F1 or F1 were lost"
 
 # Typed ahead: 32 bytes in a 100-character E line (letters in both cases),
 # Enter, a second command and Enter, 5 ms apart.
@@ -293,13 +300,7 @@ xdotool type --delay 5 "$eLine"
 xdotool key Return
 xdotool type --delay 5 "$fsLine"
 xdotool key Return
-(cd "$work/driver" && printf '%s\n%s\n' "$eLine" "$fsLine" | "$driver" >/dev/null) ||
-    fail "the headless driver did not run the typed lines"
-[ -s "$work/driver/TYPED.HEX" ] || fail "the headless driver saved no TYPED.HEX"
-saved() { [ -s "$work/run/TYPED.HEX" ]; }
-waitFor saved || fail "no TYPED.HEX after typing ahead: the Enter or the FS line was lost"
-cmp -s "$work/run/TYPED.HEX" "$work/driver/TYPED.HEX" ||
-    fail "TYPED.HEX differs from the driver's: keys of the E line were lost ($(tr -d '\r' <"$work/run/TYPED.HEX"))"
+SavedAsByTheDriver TYPED "$(printf '%s\n%s\n' "$eLine" "$fsLine")" "keys typed ahead were lost"
 
 xdotool type --delay 100 "Q"
 xdotool key --delay 100 Return
