@@ -124,7 +124,7 @@ StartProgram() {
 }
 # Waits for the program to end and sets status to its exit status.
 EndedWithin15s() {
-    waitFor ended || fail "the program was still running 15 s after $1"
+    waitFor ended || fail "the program was still running 15 s after $1 (program output: $(cat "$work/program.log"))"
     wait "$programPid"
     status=$?
     programPid=""
