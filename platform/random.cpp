@@ -12,7 +12,10 @@ bool seedFixed = false;
 
 void Seed(double seed) {
     if (seedFixed) return;
-    generator.seed(std::isfinite(seed) ? uint64_t(std::fabs(seed) * 1000.0) : 0);
+    // The seed counts in thousandths; one beyond 2^64 of them is reduced
+    // first, since converting a double that does not fit is undefined.
+    const double thousandths = std::fabs(seed) * 1000.0;
+    generator.seed(std::isfinite(thousandths) ? uint64_t(std::fmod(thousandths, 0x1p64)) : 0);
 }
 
 void FixSeed(double seed) {
