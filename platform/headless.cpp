@@ -24,7 +24,7 @@ struct Item {
     int waitMs = 0;
     std::string typed;
     std::vector<int32_t> events;
-    int32_t pressCode = 0;  // the press among the events that the typed entry comes with
+    int32_t pressCode = 0;  // the press among the events that the typed entry comes with; 0: none
 };
 
 std::deque<Item> script;
@@ -110,16 +110,10 @@ void Deliver() {
     if (!script.empty() && !script.front().isWait) {
         Item item = script.front();
         script.pop_front();
-        bool typed = item.typed.empty();
         for (int32_t e : item.events) {
-            if (!typed && e == item.pressCode) {
-                Keyboard::PushPress(e, item.typed);
-                typed = true;
-            } else {
-                Keyboard::PushEvent(e);
-            }
+            if (e == item.pressCode) Keyboard::PushPress(e, item.typed);
+            else Keyboard::PushEvent(e);
         }
-        if (!typed) Keyboard::PushTyped(item.typed);
     }
     ArmWaits();
 }

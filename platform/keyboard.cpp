@@ -1,9 +1,9 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <vector>

@@ -69,15 +69,17 @@ std::string WaitKey();
 // waits, come in after.)
 void Flush();
 
-// Producer side, used by the backends. A typed entry without an event of its
-// own (a key repeat); false only for an empty entry. An event: a press
-// without a typed entry, or a release. A key press with its typed entry ("" for
-// a key that types nothing): the event goes first, so that no reader takes the
-// entry before the press can be seen, and the press and its release remember
-// the entry for DropEntryOfLastEvent. A key that finds its queue full is held
-// back.
+// Producer side, used by the backends. A key that finds its queue full is
+// held back.
+// A typed entry without an event of its own (a key repeat); false only for an
+// empty entry.
 bool PushTyped(const std::string& entry);
+// An event: a press that types nothing, or a release.
 bool PushEvent(int32_t code);
+// A key press with its typed entry ("" for a key that types nothing). The
+// event goes in first, so that no reader takes the entry before the press can
+// be seen; the press and its release remember the entry for
+// DropEntryOfLastEvent.
 void PushPress(int32_t code, const std::string& entry);
 // Moves held-back keys and events into their queues as far as there is room;
 // true when nothing is left held back. The producer calls it regularly.
